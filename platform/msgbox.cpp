@@ -1,0 +1,82 @@
+#include "platform/msgbox.h"
+
+#include <SDL.h>
+
+#include <deque>
+#include <mutex>
+
+#include "platform/backend.h"
+#include "platform/cp932.h"
+#include "platform/fault.h"
+#include "platform/headless/driver.h"
+
+namespace plat {
+
+namespace {
+std::mutex g_boxMutex;
+std::vector<headless::BoxRecord> g_boxes;
+std::deque<int> g_answers;
+}  // namespace
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+  text = text ? text : "";
+  caption = caption ? caption : "";
+  bool okCancel = (type & 0xF) == MB_OKCANCEL;
+  if (IsHeadless()) {
+    std::lock_guard<std::mutex> lock(g_boxMutex);
+    int answer = IDOK;
+    if (!g_answers.empty()) {
+      answer = g_answers.front();
+      g_answers.pop_front();
+    }
+    if (!okCancel) answer = IDOK;
+    g_boxes.push_back({caption, text, type, answer});
+    return answer;
+  }
+  std::string t = Cp932ToUtf8(text), c = Cp932ToUtf8(caption);
+  SDL_MessageBoxButtonData buttons[2] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"},
+  };
+  SDL_MessageBoxData data = {};
+  data.flags = (type & MB_ICONEXCLAMATION) ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+  data.title = c.c_str();
+  data.message = t.c_str();
+  data.numbuttons = okCancel ? 2 : 1;
+  data.buttons = buttons;
+  int id = IDOK;
+  if (SDL_ShowMessageBox(&data, &id) != 0) return IDOK;
+  return id == IDCANCEL ? IDCANCEL : IDOK;
+}
+
+namespace headless {
+
+void Reset() {
+  ClearBoxes();
+  SetClock(0);
+  SetTimerCaps(1, 1000000);
+  ClearFaults();
+}
+
+const std::vector<BoxRecord>& Boxes() { return g_boxes; }
+
+std::vector<BoxRecord> TakeBoxes() {
+  std::lock_guard<std::mutex> lock(g_boxMutex);
+  std::vector<BoxRecord> out;
+  out.swap(g_boxes);
+  return out;
+}
+
+void ClearBoxes() {
+  std::lock_guard<std::mutex> lock(g_boxMutex);
+  g_boxes.clear();
+  g_answers.clear();
+}
+
+void QueueAnswers(std::initializer_list<int> answers) {
+  std::lock_guard<std::mutex> lock(g_boxMutex);
+  for (int a : answers) g_answers.push_back(a);
+}
+
+}  // namespace headless
+}  // namespace plat
