@@ -1,0 +1,3 @@
+#pragma once
+// The common error box: caption "ZOR", exclamation icon, owned by the main window once it exists.
+void ShowErrorBox(const char* text);
