@@ -145,7 +145,7 @@ int CArc::Find(const char* name) {
 int64_t CArc::GetSize(const char* name) {
   int i = Find(name);
   m_nLastHit = static_cast<uint32_t>(i);
-  return i < 0 ? -1 : m_Index[i].size;
+  return i < 0 ? -1 : static_cast<int64_t>(m_Index[i].size);
 }
 
 int64_t CArc::Read(const char* name, void* buf, size_t cap) {
