@@ -7,6 +7,7 @@
 #include "platform/png_writer.h"
 #include "platform/process.h"
 #include "tests/support/run_process.h"
+#include "tests/support/text.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ TEST(HeadlessRun, OpensABlackWindowAndEndsOnTheCloseBox) {
   std::string dir = zor_test::MakeTempFolder("shot");
   ZorRun s = RunZor("100 capture " + dir + "/shot.png\n200 close\n");
   EXPECT_EQ(s.result.status, 0) << s.result.output;
-  EXPECT_EQ(s.transcript, "title Halvenmoor\nexit 0\n");
+  // The close box asks the quit question; until the yes/no screen exists it is a plain box.
+  EXPECT_EQ(s.transcript, zor_test::Utf8(u8"title Halvenmoor\nbox 確認 | 終了してもよろしいですか？\nexit 0\n"));
   plat::Picture pic;
   ASSERT_TRUE(plat::ReadPng(dir + "/shot.png", &pic));
   EXPECT_EQ(pic.width, 1280);

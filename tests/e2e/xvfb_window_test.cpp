@@ -27,8 +27,12 @@ TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
   int w = 0, h = 0, x = 0, y = 0;
   std::sscanf(res.output.c_str() + g, "Geometry: %dx%d", &w, &h);
   std::sscanf(res.output.c_str() + res.output.find("Position: "), "Position: %d,%d", &x, &y);
+  // Window mode attaches the menu bar: its strip lies above the 1280 x 720 client picture.
+  constexpr int kMenu = 19;
   EXPECT_EQ(w, 1280);
-  EXPECT_EQ(h, 720);
+  EXPECT_EQ(h, 720 + kMenu);
+  y += kMenu;
+  h -= kMenu;
   plat::Picture pic;
   ASSERT_TRUE(plat::ReadPng(shot, &pic));
   auto at = [&](int px, int py) { return pic.pixels[static_cast<size_t>(py) * pic.width + px] & 0xFFFFFF; };

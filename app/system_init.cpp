@@ -1,0 +1,139 @@
+#include "app/system_init.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/CZorBase.h"
+#include "app/app_base.h"
+#include "app/shell_standins.h"
+#include "app/blend_tables.h"
+#include "app/game_calls.h"
+#include "app/globals.h"
+#include "gfx/CArc.h"
+#include "platform/cp932.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
+#include "platform/window.h"
+
+int g_nScreenWidth = 0, g_nScreenHeight = 0;
+int g_nWindowWidth = 0, g_nWindowHeight = 0, g_nMenuHeight = 0;
+char g_szGameId[5] = {};
+plat::HINSTANCE g_hInstance = nullptr;
+plat::HMENU g_hMenu = nullptr;
+int g_bMenuBarShown = 0;
+plat::HDC g_hWndDC = nullptr;
+int g_bSoundReady = 0;
+int g_bFrameStepReady = 0;
+
+namespace {
+// What SystemInit made, so that the teardown frees only that, once.
+bool g_bSystemMade = false;
+plat::HWND g_hDCWindow = nullptr;
+}  // namespace
+
+int InitStartupData(plat::HWND hWnd, plat::HINSTANCE hInstance) {
+  std::string exe = plat::ExecutablePathCp932();
+  plat::CopyCut(g_szBaseDir, sizeof g_szBaseDir, exe);
+  if (const char* cut = plat::FindLastSeparator(g_szBaseDir)) g_szBaseDir[cut - g_szBaseDir] = 0;
+  g_nScreenWidth = plat::GetSystemMetrics(plat::SM_CXSCREEN);
+  g_nScreenHeight = plat::GetSystemMetrics(plat::SM_CYSCREEN);
+  g_nWindowWidth = 1280 + 2 * plat::GetSystemMetrics(plat::SM_CXFIXEDFRAME);
+  g_nWindowHeight = 720 + plat::GetSystemMetrics(plat::SM_CYCAPTION) + 2 * plat::GetSystemMetrics(plat::SM_CYFIXEDFRAME);
+  g_nMenuHeight = plat::GetSystemMetrics(plat::SM_CYMENU);
+  g_GameCalls.script->SetTitle("Halvenmoor");
+  std::memcpy(g_szGameId, "ZOR5", 5);
+  if (plat::GetDeviceCaps(nullptr, plat::BITSPIXEL) == 8) {
+    plat::MessageBox(nullptr, "65536色以上のカラーモードでお楽しみ下さい。", "中止", plat::MB_OK);
+    return 0;
+  }
+  g_GameCalls.save->LoadSystemData();
+  g_GameCalls.save->LoadGlobalVars();
+  g_GameCalls.save->LoadReadAlready();
+  // The stored mode is not validated by the settings reader: anything but 0 to 2 is window mode.
+  if (g_nScreenMode < 0 || g_nScreenMode > 2) g_nScreenMode = 0;
+  if (g_nScreenMode == 0 && g_nScreenWidth == 1280) g_nScreenMode = 1;
+  g_hInstance = hInstance;
+  g_hMenu = plat::LoadMenu(hInstance, 101);
+  if (g_nScreenMode == 0) {
+    plat::SetMenu(hWnd, g_hMenu);
+    plat::DrawMenuBar(hWnd);
+    g_bMenuBarShown = 1;
+  }
+  g_GameCalls.gfx->FontListBuild();
+  g_GameCalls.save->ScanSaveSlots();
+  g_bFrameStepReady = 0;
+  return 1;
+}
+
+int SystemInit(plat::HWND hWnd, const char* cvPath, int installType) {
+  CZorBase* zor = g_cApp.m_pZor;
+  g_GameCalls.sound->InitChannelLocks();
+  g_GameCalls.script->EmptyLists();
+  g_bSystemMade = true;
+
+  // A missing archive stays closed and its lookups fail.
+  char path[1100];
+  std::snprintf(path, sizeof path, "%s\\GRP.QVA", g_szBaseDir);
+  zor->m_cArcGrp.Open(path, 0);
+  g_pGrpArc = &zor->m_cArcGrp;
+  std::snprintf(path, sizeof path, "%s\\SCR.QVA", g_szBaseDir);
+  zor->m_cArcScr.Open(path, 0);
+  g_pScrArc = &zor->m_cArcScr;
+  // The voice archive is reopened for every voice; here it is only tried once.
+  zor->m_cArcCv.Open(cvPath, installType == 0 ? 1 : 0);
+  zor->m_cArcCv.Close();
+  std::snprintf(path, sizeof path, "%s\\BGM.QVA", g_szBaseDir);
+  zor->m_cArcBgm.Open(path, 0);
+  g_pBgmArc = &zor->m_cArcBgm;
+  std::snprintf(path, sizeof path, "%s\\SE.QVA", g_szBaseDir);
+  zor->m_cArcSe.Open(path, 0);
+  g_pSeArc = &zor->m_cArcSe;
+
+  g_bSoundReady = g_GameCalls.sound->InitSound(hWnd);
+  g_GameCalls.script->SetScriptMode(0);
+
+  g_hWndDC = plat::GetDC(hWnd);
+  g_hDCWindow = hWnd;
+  if (!g_GameCalls.gfx->InitScreens(g_hWndDC, hWnd)) return 0;
+  if (g_nScreenMode != 0) EnterFullScreenAtStart(hWnd);
+  g_GameCalls.gfx->ClearFinalScreen();
+  plat::ShowWindow(hWnd, plat::SW_HIDE);
+
+  g_GameCalls.scene->MakeSceneRecords();
+  g_GameCalls.script->CreateBuiltins();
+  MakeAlphaTable();
+  zor->m_bSaveEnabled = 0;
+  zor->m_bLoadEnabled = 0;
+  g_GameCalls.script->LoadFile("START", "START");
+  g_GameCalls.script->SetScriptPosition("START", "START", "");
+  g_GameCalls.save->MarkReadAlready();
+  g_GameCalls.scene->InstallResetScene();
+  return 1;
+}
+
+void SystemTerm() {
+  if (!g_bSystemMade) return;
+  g_bSystemMade = false;
+  g_GameCalls.sound->StopAvi();
+  g_GameCalls.sound->ShutdownSound();
+  // The marks and the settings are written before anything they are made of is freed.
+  g_GameCalls.save->SaveReadAlready();
+  g_GameCalls.save->SaveSystemData();
+  FreeAlphaTable();
+  g_GameCalls.scene->FreeSceneTables();
+  g_GameCalls.script->FreeLists();
+  g_WorkBufB.Release();
+  g_WorkBufA.Release();
+  g_GameCalls.gfx->FontListFree();
+  if (g_hMenu) {
+    plat::DestroyMenu(g_hMenu);
+    g_hMenu = nullptr;
+  }
+  g_GameCalls.gfx->TermScreens();
+  if (g_hWndDC) {
+    plat::ReleaseDC(g_hDCWindow, g_hWndDC);
+    g_hWndDC = nullptr;
+  }
+  g_GameCalls.sound->DeleteChannelLocks();
+  plat::PostQuitMessage(0);
+}
