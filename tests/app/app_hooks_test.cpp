@@ -1,0 +1,133 @@
+#include "app/CKeyManager.h"
+#include "app/key_masks.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+using namespace plat;
+using zor_test::AppTest;
+
+class AppHooksTest : public AppTest {
+ protected:
+  void Start() {
+    static int instance;
+    ASSERT_EQ(AppStartup(&instance, 0, nullptr), 1);
+    zor = g_cApp.m_pZor;
+    km = g_cApp.m_pKeyManager;
+    rec.log.clear();
+  }
+  CZorBase* zor = nullptr;
+  CKeyManager* km = nullptr;
+};
+
+TEST_F(AppHooksTest, EraseOnceCaptionIconAndScreenSaver) {
+  Start();
+  HWND h = g_hWnd;
+  g_bErasedOnce = 0;
+  EXPECT_EQ(g_cApp.OnMessage(h, WM_ERASEBKGND, 0, 0), 0);
+  EXPECT_EQ(g_cApp.OnMessage(h, WM_ERASEBKGND, 0, 0), 1);
+  EXPECT_EQ(g_cApp.OnMessage(h, WM_ERASEBKGND, 0, 0), 1);
+  EXPECT_EQ(g_cApp.OnMessage(h, WM_NCLBUTTONDOWN, HTSYSMENU, 0), 1);
+  EXPECT_EQ(g_cApp.OnMessage(h, WM_NCLBUTTONDBLCLK, HTSYSMENU, 0), 1);
+  EXPECT_EQ(g_cApp.OnMessage(h, WM_NCLBUTTONDOWN, HTCAPTION, 0), 0);
+  EXPECT_EQ(g_cApp.OnMessage(h, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 1);
+  EXPECT_EQ(g_cApp.OnMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0), 0);
+}
+
+TEST_F(AppHooksTest, ActivationMovesTheStateOnlyWhileRunning) {
+  struct Case {
+    int from;
+    WPARAM wParam;
+    int to;
+  } cases[] = {
+      {1, WA_INACTIVE, 2}, {0, WA_INACTIVE, 0}, {3, WA_INACTIVE, 3}, {4, WA_INACTIVE, 4},
+      {2, WA_ACTIVE, 1},   {0, WA_ACTIVE, 0},   {3, WA_ACTIVE, 3},   {2, WA_CLICKACTIVE, 1},
+      {0, WA_CLICKACTIVE, 0}, {4, WA_CLICKACTIVE, 4},
+  };
+  for (const Case& c : cases) {
+    g_cApp.m_nState = c.from;
+    g_cApp.OnActivate(nullptr, c.wParam);
+    EXPECT_EQ(g_cApp.m_nState, c.to) << c.from << " " << c.wParam;
+  }
+}
+
+TEST_F(AppHooksTest, TheHookOrderIsApplicationGameKeyManager) {
+  Start();
+  // The wheel reaches the key manager only after the application object and the game object
+  // passed it on; a close request stops at the game object.
+  headless::QueueAnswers({2});
+  SendMessage(g_hWnd, WM_MOUSEWHEEL, 0x780000, 0);
+  EXPECT_EQ(km->m_nWheel, 0x780000u);
+  EXPECT_EQ(SendMessage(g_hWnd, WM_CLOSE, 0, 0), 1);
+  EXPECT_TRUE(IsWindow(g_hWnd));
+}
+
+TEST_F(AppHooksTest, TheClickThatActivatedTheWindowIsNotSeenByTheGame) {
+  Start();
+  ASSERT_TRUE(headless::LoadTimeline("60 key up 28\n"));
+  input::SetKey(DIK_RETURN, true);
+  DWORD t0 = GetTickCount();
+  zor->SwallowActivationClick(WA_CLICKACTIVE);
+  EXPECT_GE(GetTickCount() - t0, 60u);
+  EXPECT_EQ(km->IsPressed(KM_DECIDE), 0);
+  EXPECT_TRUE(rec.log.empty());
+}
+
+TEST_F(AppHooksTest, InputActsOnTheFirstGroupOnceItIsReleased) {
+  Start();
+  struct Case {
+    std::vector<int> keys;
+    int scriptMode;
+    uint32_t pend;
+    std::vector<std::string> expect;
+  } cases[] = {
+      {{DIK_RETURN, DIK_SPACE}, 1, 0, {"OnMessagePress", "OnMessageAdvance 1"}},
+      {{DIK_RETURN}, 0, 0, {}},
+      {{DIK_RETURN}, 3, 0, {}},
+      {{DIK_SPACE, DIK_UP}, 1, 0, {"ToggleMessageWindows"}},
+      {{DIK_DOWN}, 1, 0, {"OnKeyCommand 8"}},
+      {{DIK_LSHIFT, DIK_Z, DIK_LCONTROL}, 1, 16, {}},
+      {{DIK_LEFT, DIK_C}, 1, 16, {}},
+      {{DIK_PRIOR}, 1, 0, {"OnKeyCommand 256"}},
+      {{DIK_END}, 1, 0, {"OnKeyCommand 2048"}},
+      {{DIK_Z}, 1, 0, {}},
+      {{DIK_Z}, 1, 16, {"RunSaveMenu"}},
+      {{DIK_X}, 1, 32, {"RunLoadMenu", "MoveCursorToChoice"}},
+      {{DIK_V}, 1, 8, {"ToggleSkipMode"}},
+  };
+  for (const Case& c : cases) {
+    rec.log.clear();
+    rec.scriptMode = c.scriptMode;
+    rec.pendState = c.pend;
+    std::string timeline;
+    for (int k : c.keys) {
+      input::SetKey(k, true);
+      timeline += "40 key up " + std::to_string(k) + "\n";
+    }
+    ASSERT_TRUE(headless::LoadTimeline(timeline));
+    zor->ProcessInput();
+    // Let the timeline release whatever the input step did not wait for.
+    for (int i = 0; i < 60; ++i) zor->PumpFrame();
+    EXPECT_EQ(rec.log, c.expect) << c.keys[0];
+  }
+}
+
+TEST_F(AppHooksTest, CtrlSkipsWhileHeldAndCEndsInAWheelMessage) {
+  Start();
+  rec.skipState = 4;  // what the scene's Ctrl command sets
+  input::SetKey(DIK_LCONTROL, true);
+  ASSERT_TRUE(headless::LoadTimeline("50 key up 29\n"));
+  zor->ProcessInput();
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"OnKeyCommand 128", "SetSkipState 1"}));
+  rec.pendState = 8;
+  km->m_nWheel = 0;
+  input::SetKey(DIK_C, true);
+  ASSERT_TRUE(headless::LoadTimeline("30 key up 46\n"));
+  zor->ProcessInput();
+  for (int i = 0; i < 3; ++i) zor->PumpFrame();
+  EXPECT_EQ(km->m_nWheel, 0x10000u);
+}
+
+}  // namespace

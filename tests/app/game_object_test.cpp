@@ -1,0 +1,240 @@
+#include <filesystem>
+#include <fstream>
+
+#include "app/CKeyManager.h"
+#include "app/shell_standins.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+using namespace plat;
+using zor_test::AppTest;
+
+class GameObjectTest : public AppTest {
+ protected:
+  // A started program (start-up done, the main loop not entered).
+  void Start() {
+    static int instance;
+    ASSERT_EQ(AppStartup(&instance, 0, nullptr), 1);
+    zor = g_cApp.m_pZor;
+    headless::TakeBoxes();
+    rec.log.clear();
+  }
+  CZorBase* zor = nullptr;
+};
+
+TEST_F(GameObjectTest, PacingSleeps1MsThen0AfterASlowPassAnd30WhileInactive) {
+  Start();
+  zor->m_dwLastFrame = ZorClock();
+  DWORD t0 = GetTickCount();
+  EXPECT_EQ(zor->PumpFrame(), 1);
+  EXPECT_EQ(GetTickCount() - t0, 1u);
+  // The previous pass took more than 33 ms: a yield only.
+  zor->m_dwLastFrame = ZorClock() - 34;
+  t0 = GetTickCount();
+  zor->PumpFrame();
+  EXPECT_EQ(GetTickCount() - t0, 0u);
+  zor->m_dwLastFrame = ZorClock() - 33;
+  t0 = GetTickCount();
+  zor->PumpFrame();
+  EXPECT_EQ(GetTickCount() - t0, 1u);
+  headless::Focus(false);
+  ASSERT_EQ(GetActiveWindow(), nullptr);
+  t0 = GetTickCount();
+  zor->PumpFrame();
+  EXPECT_EQ(GetTickCount() - t0, 30u);
+  // The application object's pump paces the same way and ends only once the window is gone.
+  t0 = GetTickCount();
+  EXPECT_EQ(g_cApp.PumpFrame(), 1);
+  EXPECT_EQ(GetTickCount() - t0, 30u);
+  headless::Focus(true);
+  g_cApp.m_dwLastPump = ZorClock();
+  t0 = GetTickCount();
+  g_cApp.PumpFrame();
+  EXPECT_EQ(GetTickCount() - t0, 1u);
+}
+
+TEST_F(GameObjectTest, ADeclinedCloseKeepsTheGameAndALaterCloseAsksAgain) {
+  Start();
+  HWND h = g_hWnd;
+  headless::QueueAnswers({2 /* IDCANCEL */, 2});
+  EXPECT_EQ(zor->ConfirmClose(h), 1);
+  EXPECT_EQ(g_bInConfirmClose, 0);
+  EXPECT_EQ(zor->ConfirmClose(h), 1);
+  EXPECT_EQ(headless::TakeBoxes().size(), 2u) << "every close request asks again";
+  EXPECT_TRUE(IsWindow(h));
+  EXPECT_EQ(g_cApp.m_nState, 1);
+  // While a question is open another close request is swallowed without a box.
+  g_bInConfirmClose = 1;
+  EXPECT_EQ(zor->ConfirmClose(h), 1);
+  EXPECT_TRUE(headless::TakeBoxes().empty());
+  g_bInConfirmClose = 0;
+  // The yes/no box's answers: no (or refused) swallows, yes closes; no plain box then.
+  rec.msgModeAnswer = 2;
+  EXPECT_EQ(zor->ConfirmClose(h), 1);
+  rec.msgModeAnswer = 1;
+  EXPECT_EQ(zor->ConfirmClose(h), 0);
+  EXPECT_TRUE(headless::TakeBoxes().empty());
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(g_cApp.m_nState, 4);  // closing (3), then destroyed
+  EXPECT_EQ(zor->m_nRunState, 1);
+}
+
+TEST_F(GameObjectTest, QuitFromTheMenuAsksTheSameQuestion) {
+  Start();
+  headless::QueueAnswers({2});
+  headless::MenuCommand(113);
+  for (int i = 0; i < 5; ++i) zor->PumpFrame();
+  auto boxes = headless::TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "確認");
+  EXPECT_TRUE(IsWindow(g_hWnd));
+  EXPECT_EQ(rec.Count("RunMsgMode 1"), 1);
+}
+
+TEST_F(GameObjectTest, AVirtualScreenThatCannotBeMadeEndsTheStartUp) {
+  rec.screensMade = 0;
+  static int instance;
+  EXPECT_EQ(AppStartup(&instance, 0, nullptr), 0);
+  // Nothing is drawn: the scene records, the script and the secondary surface were never made,
+  // yet the teardown ran (and wrote the marks and settings) exactly once.
+  EXPECT_EQ(rec.IndexOf("MakeSceneRecords"), -1);
+  EXPECT_EQ(rec.IndexOf("LoadFile START START"), -1);
+  EXPECT_EQ(rec.Count("SaveSystemData"), 1);
+  EXPECT_EQ(rec.Count("TermScreens"), 1);
+  ASSERT_NE(g_cApp.m_pZor, nullptr);
+  EXPECT_EQ(g_cApp.m_pZor->m_pSecondaryDIB, nullptr);
+  g_cApp.m_pZor->Term();  // again: nothing is released twice
+  EXPECT_EQ(rec.Count("SaveSystemData"), 1);
+  EXPECT_EQ(rec.Count("TermScreens"), 1);
+  AppShutdown();
+  EXPECT_EQ(g_cApp.m_pZor, nullptr);
+}
+
+TEST_F(GameObjectTest, TermAndTheDestructorReleaseOnce) {
+  Start();
+  ASSERT_NE(zor->m_pSecondaryDIB, nullptr);
+  zor->Term();
+  EXPECT_EQ(zor->m_pSecondaryDIB, nullptr);
+  zor->Term();
+  EXPECT_EQ(rec.Count("SaveReadAlready"), 1);
+  EXPECT_EQ(rec.Count("FreeLists"), 1);
+  AppShutdown();  // the destructor finds everything released
+}
+
+TEST_F(GameObjectTest, StoredScreenModeOutsideTheRangeCountsAsWindowMode) {
+  for (int stored : {-1, 3, 7}) {
+    Restart();
+    rec.onLoadSystemData = [stored] { g_nScreenMode = stored; };
+    Start();
+    EXPECT_EQ(g_nScreenMode, 0) << stored;
+    EXPECT_EQ(g_bMenuBarShown, 1);
+    AppShutdown();
+  }
+  Restart();
+  rec.onLoadSystemData = [] { g_nScreenMode = 2; };
+  Start();
+  EXPECT_EQ(g_nScreenMode, 2);
+  EXPECT_EQ(g_bMenuBarShown, 0) << "full screen starts without the menu bar";
+}
+
+TEST_F(GameObjectTest, ADesktopExactly1280WideStartsInScaledFullScreen) {
+  headless::SetDesktop(1280, 1024);
+  Start();
+  EXPECT_EQ(g_nScreenMode, 1);
+  EXPECT_EQ(g_bMenuBarShown, 0);
+  AppShutdown();
+  Restart();
+  headless::SetDesktop(1366, 768);
+  Start();
+  EXPECT_EQ(g_nScreenMode, 0);
+}
+
+TEST_F(GameObjectTest, A256ColourDesktopEndsAfterItsBoxWithoutLoadingAnything) {
+  headless::SetDesktop(1920, 1080, 8);
+  static int instance;
+  EXPECT_EQ(AppStartup(&instance, 0, nullptr), 0);
+  auto boxes = headless::TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "中止");
+  EXPECT_EQ(boxes[0].text, "65536色以上のカラーモードでお楽しみ下さい。");
+  EXPECT_EQ(boxes[0].type, MB_OK);
+  EXPECT_EQ(rec.IndexOf("LoadSystemData"), -1);
+  EXPECT_EQ(rec.IndexOf("InitSound"), -1);
+  EXPECT_EQ(rec.IndexOf("InitScreens"), -1);
+  EXPECT_EQ(rec.IndexOf("SaveSystemData"), -1);
+}
+
+TEST_F(GameObjectTest, SaveFolderAFileOfThatNameCountsAndAFailureIsReported) {
+  Start();
+  EXPECT_EQ(EnsureSaveFolder(zor, "bmp"), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "save/bmp"));
+  std::ofstream(dir / "save/file") << "x";
+  EXPECT_EQ(EnsureSaveFolder(zor, "file"), 1);
+  EXPECT_TRUE(headless::TakeBoxes().empty());
+  EXPECT_EQ(EnsureSaveFolder(zor, "no\\such"), 0);
+  auto boxes = headless::TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "ZOR");
+  EXPECT_EQ(boxes[0].text, std::string("指定のフォルダ ") + zor->m_szExeDir + "save\\no\\such が作成できません。");
+}
+
+TEST_F(GameObjectTest, MaximiseEntersScaledFullScreenAndIsNeverLeftToTheDefault) {
+  Start();
+  for (WPARAM cmd : {SC_MAXIMIZE, SC_MAXIMIZE2}) {
+    g_nScreenMode = 0;
+    EXPECT_EQ(zor->OnSysCommand(g_hWnd, cmd), 1);
+    EXPECT_EQ(g_nScreenMode, 1);
+    EXPECT_EQ(zor->OnSysCommand(g_hWnd, cmd), 1);
+    EXPECT_EQ(g_nScreenMode, 1);
+  }
+  g_nScreenMode = 2;
+  EXPECT_EQ(zor->OnSysCommand(g_hWnd, SC_MAXIMIZE), 1);
+  EXPECT_EQ(g_nScreenMode, 1);
+  EXPECT_EQ(zor->OnSysCommand(g_hWnd, SC_MINIMIZE), 0);
+}
+
+TEST_F(GameObjectTest, MenuCommandsAndTheSoundNotification) {
+  Start();
+  zor->OnMessage(g_hWnd, WM_COMMAND, 111, 0);
+  zor->OnMessage(g_hWnd, WM_COMMAND, 112, 0);
+  zor->OnMessage(g_hWnd, WM_COMMAND, 33001, 0);
+  zor->OnMessage(g_hWnd, WM_USER + 1, 3, 0);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"ShowVersionDialog", "ReturnToTitle", "OpenOfficialPage", "OnSoundEnd 3"}));
+  rec.log.clear();
+  zor->m_bNudePatch = 1;
+  zor->OnMessage(g_hWnd, WM_COMMAND, 33003, 0);
+  EXPECT_EQ(zor->m_bNudePatch, 0);
+  EXPECT_EQ(g_bNudePatch, 0);
+  zor->OnMessage(g_hWnd, WM_COMMAND, 33003, 0);
+  EXPECT_EQ(g_bNudePatch, 1);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"DeclareGlobalVar (%Mode01, 0)", "DeclareGlobalVar (%Mode01, 1)"}));
+  // A command that arrives while one is handled is ignored.
+  rec.log.clear();
+  g_bInMenuCommand = 1;
+  zor->OnMessage(g_hWnd, WM_COMMAND, 111, 0);
+  EXPECT_TRUE(rec.log.empty());
+  g_bInMenuCommand = 0;
+}
+
+TEST_F(GameObjectTest, TheContentFlagIsMirroredFromTheSetting) {
+  rec.onLoadSystemData = [] { g_bNudePatch = 1; };
+  Start();
+  EXPECT_EQ(zor->m_bNudePatch, 1);
+  AppShutdown();
+  Restart();
+  rec.onLoadSystemData = [] { g_bNudePatch = 5; };
+  Start();
+  EXPECT_EQ(zor->m_bNudePatch, 0);
+}
+
+TEST_F(GameObjectTest, TheGlideSettingReachesTheKeyManager) {
+  rec.onLoadSystemData = [] { g_bAutoCursor = 1; };
+  Start();
+  EXPECT_EQ(g_cApp.m_pKeyManager->m_cMouse.m_bEnabled, 1);
+}
+
+}  // namespace
