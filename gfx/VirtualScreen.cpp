@@ -6,6 +6,7 @@
 
 #include "app/app_base.h"
 #include "app/globals.h"
+#include "gfx/pix_copy.h"
 #include "platform/fault.h"
 #include "platform/msgbox.h"
 
@@ -22,7 +23,7 @@ plat::HDC g_hVsDC = nullptr;
 int g_nVsBitCount = 32;
 CBuffer g_cPixVs4;
 CBuffer g_cPixVs2;
-VsDrawLock g_csDraw;
+CCriticalSection g_csDraw;
 void (*g_pfnVsInitGlyphRenderer)(plat::HDC, plat::HWND) = nullptr;
 
 namespace {
@@ -37,13 +38,19 @@ bool ClipToScreen(const ScreenRect& in, ScreenRect* out) {
   return out->x1 <= out->x2 && out->y1 <= out->y2;
 }
 
-void CopyRows(const ScreenRect& r, uint8_t* dst, const uint8_t* src) {
+// A kernel's view over a whole 1280x720 32-bit array.
+CBuffer ScreenView(const uint8_t* pixels) {
+  CBuffer view;
+  view.AttachBits(32, kVsWidth, kVsHeight, const_cast<uint8_t*>(pixels));
+  view.m_pMMXFlag = &g_cApp.m_bUseMMX;
+  return view;
+}
+
+// The same rectangle of one array into another, already cut to the screen.
+void CopyInPlace(const ScreenRect& r, uint8_t* dst, const uint8_t* src) {
   if (dst == src) return;
-  size_t bytes = static_cast<size_t>(r.x2 - r.x1 + 1) * 4;
-  for (int y = r.y1; y <= r.y2; ++y) {
-    size_t at = static_cast<size_t>(y) * kVsPitch + static_cast<size_t>(r.x1) * 4;
-    std::memcpy(dst + at, src + at, bytes);
-  }
+  CBuffer d = ScreenView(dst), s = ScreenView(src);
+  PixBltCopy(&d, &s, r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1, r.x1, r.y1);
 }
 
 uint8_t Clamp255(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
@@ -136,7 +143,7 @@ void vsCopyRect(int x1, int y1, int x2, int y2, int dstX, int dstY, VirtualScree
     return;
   }
   ScreenRect r;
-  if (ClipToScreen({x1, y1, x2, y2}, &r)) CopyRows(r, dst->m_pBits, src->m_pBits);
+  if (ClipToScreen({x1, y1, x2, y2}, &r)) CopyInPlace(r, dst->m_pBits, src->m_pBits);
 }
 
 void vsPresent(int x1, int y1, int x2, int y2, int dstX, int dstY, plat::HDC dc) {
@@ -154,10 +161,8 @@ void vsPresent(int x1, int y1, int x2, int y2, int dstX, int dstY, plat::HDC dc)
 
 void vsClear(VirtualScreen* vs, uint32_t color) {
   if (!vs || vs->m_bmih.biBitCount != 32 || !vs->m_pBits) return;
-  const uint8_t px[4] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8), static_cast<uint8_t>(color), 0};
-  uint8_t* p = vs->m_pBits;
-  for (int i = 0; i < kVsWidth; ++i) std::memcpy(p + i * 4, px, 4);
-  for (int y = 1; y < kVsHeight; ++y) std::memcpy(p + static_cast<size_t>(y) * kVsPitch, p, kVsPitch);
+  CBuffer view = ScreenView(vs->m_pBits);
+  PixFillRect(&view, 0, 0, kVsWidth, kVsHeight, color);
 }
 
 VsSpan vsClipSpan(int pos, int len, int limit) {
@@ -210,7 +215,7 @@ void PixFillOrTintRect(const ScreenRect* rect, int percent, int r, uint8_t* dst,
 
 void PixCopyScreenRect2(const ScreenRect* rect, uint8_t* dst, const uint8_t* src) {
   ScreenRect c;
-  if (rect && dst && src && ClipToScreen(*rect, &c)) CopyRows(c, dst, src);
+  if (rect && dst && src && ClipToScreen(*rect, &c)) CopyInPlace(c, dst, src);
 }
 
 void PixCopyScreenRect(const ScreenRect* rect, const uint8_t* src, uint8_t* dst, const ScreenRect* fallback) {

@@ -4,8 +4,8 @@
 // picture, vs2 the composed layers, vs3 the layers with the windows (the old picture during a
 // transition), vs4 the final frame, from which rectangles are presented to the window.
 #include <cstdint>
-#include <mutex>
 
+#include "app/CCriticalSection.h"
 #include "gfx/CBuffer.h"
 #include "platform/gdi.h"
 #include "platform/win32.h"
@@ -33,17 +33,6 @@ struct ScreenRect {
   int x1, y1, x2, y2;
 };
 
-// The drawing lock: vsPresent holds it around its copy to the window, the hover and choice drawing
-// around their own drawing and presentation. Recursive: those take it again through vsPresent.
-class VsDrawLock {
- public:
-  void Lock() { m_.lock(); }
-  void Unlock() { m_.unlock(); }
-
- private:
-  std::recursive_mutex m_;
-};
-
 extern VirtualScreen* g_pVs1;
 extern VirtualScreen* g_pVs2;
 extern VirtualScreen* g_pVs3;
@@ -57,7 +46,9 @@ extern plat::HDC g_hVsDC;            // the main window's DC, the default target
 extern int g_nVsBitCount;            // 32
 extern CBuffer g_cPixVs4;            // views for the kernels: the final frame
 extern CBuffer g_cPixVs2;            // and the composed layers
-extern VsDrawLock g_csDraw;
+// The drawing lock: vsPresent holds it around its copy to the window, the hover and choice drawing
+// around their own drawing and presentation (taking it again through vsPresent).
+extern CCriticalSection g_csDraw;
 
 // The glyph renderer's start (CAntiFont::Init with the window's DC and the window), called by
 // vsInitDrawTargets. Set by the glyph renderer; unset, text is not initialised.

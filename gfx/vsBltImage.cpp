@@ -1,6 +1,7 @@
 #include "app/app_base.h"
 #include "gfx/VirtualScreen.h"
-#include "gfx/pending_kernels.h"
+#include "gfx/pix_blend.h"
+#include "gfx/pix_copy.h"
 
 void vsBltImage(int w, VirtualScreen* vs, int x, const uint8_t* pixels, int y, int h, int additive, int opacity) {
   if (!vs || !vs->m_pBits || !pixels || w <= 0 || h <= 0) return;

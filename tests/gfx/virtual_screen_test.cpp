@@ -227,6 +227,41 @@ TEST_F(VirtualScreenTest, Pal8ClipsAndKeepsIndexZeroTransparent) {
   for (int x = 0; x < 10; ++x) EXPECT_EQ(Px(g_pVs1, x, 0)[1], 0xFF);
 }
 
+TEST_F(VirtualScreenTest, BltImageClipsAndChoosesTheKernel) {
+  std::vector<uint8_t> pic(10 * 2 * 4);  // column c: B = 10c, G 20, R 30, alpha 40
+  for (int i = 0; i < 20; ++i) pic[i * 4] = static_cast<uint8_t>(i % 10 * 10), pic[i * 4 + 1] = 20, pic[i * 4 + 2] = 30, pic[i * 4 + 3] = 40;
+  g_cApp.m_bUseMMX = 0;
+  struct Case {
+    int x, y, additive, opacity;
+    int firstCol, cols, srcCol;
+    int row;
+    uint8_t g, a;  // the written G and alpha bytes
+  } cases[] = {
+      {-5, 0, 0, 255, 0, 5, 5, 0, 20, 40},       // copied, all four bytes
+      {1275, 719, 1, 255, 1275, 5, 0, 719, 120, 7},  // additive, alpha kept; one row visible
+      {600, -1, 0, 128, 600, 10, 0, 0, 60, 7},   // 100 + ((20 - 100) * 128 >> 8) = 60
+  };
+  for (const Case& c : cases) {
+    for (int y = 0; y < kVsHeight; ++y)
+      for (int x = 0; x < kVsWidth; ++x) {
+        uint8_t* p = Px(g_pVs1, x, y);
+        p[0] = p[1] = p[2] = 100, p[3] = 7;
+      }
+    vsBltImage(10, g_pVs1, c.x, pic.data(), c.y, 2, c.additive, c.opacity);
+    for (int i = 0; i < c.cols; ++i) {
+      EXPECT_EQ(Px(g_pVs1, c.firstCol + i, c.row)[1], c.g) << c.x << " col " << i;
+      EXPECT_EQ(Px(g_pVs1, c.firstCol + i, c.row)[3], c.a) << c.x << " col " << i;
+    }
+    if (c.additive) {
+      EXPECT_EQ(Px(g_pVs1, c.firstCol, c.row)[0], 100 + c.srcCol * 10);
+    } else if (c.opacity == 255) {
+      EXPECT_EQ(Px(g_pVs1, c.firstCol, c.row)[0], c.srcCol * 10);
+    }
+    EXPECT_EQ(Px(g_pVs1, c.firstCol + c.cols == 1280 ? c.firstCol - 1 : c.firstCol + c.cols, c.row)[1], 100);
+    EXPECT_EQ(Px(g_pVs1, c.firstCol, c.row == 0 ? 2 : c.row - 1)[1], 100);
+  }
+}
+
 TEST_F(VirtualScreenTest, FillOrTintCountsRowsFromTheBottom) {
   struct Case {
     int percent, r, g, b;
