@@ -131,6 +131,9 @@ TEST_F(AntiFontTest, ReductionStopsAtTheSurfaceEdge) {
 }
 
 TEST_F(AntiFontTest, CacheServesByCodeHeightAndFaceAndFlushesPastTheLimit) {
+  plat::TestFace blank = plat::DefaultTestFace();
+  blank.fullWidth = {0, 16, 0, 0, 0, 0};  // no ink: the cache's bookkeeping alone
+  Select({blank});
   SetFont("TestGothic", 64);  // 64 x 64 bytes a glyph
   uint8_t *a = nullptr, *b = nullptr;
   font_->GetGlyph(0x82A0, "\x82\xA0", &a);
