@@ -149,9 +149,8 @@ int ScrLoadText(size_t len, const char* file, const char* label) {
 
 int ScrLoadFile(const char* file, const char* label) {
   size_t len = 0;
-  if (!ScrReadSource(file, &len)) {
-    ScrMessage(SCR_CAP_ERROR, "「 %s 」スクリプトファイルは存在しません。", file);
-    len = ScrUseDefaultScript();
-  }
+  int found = ScrReadSource(file, &len);
+  if (found == 0) ScrMessage(SCR_CAP_ERROR, "「 %s 」スクリプトファイルは存在しません。", file);
+  if (found != 1) len = ScrUseDefaultScript();
   return ScrLoadText(len, file, label);
 }
