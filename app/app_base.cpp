@@ -3,7 +3,12 @@
 #include "app/app_base.h"
 
 #include "app/CKeyManager.h"
-#include "app/shell_standins.h"
+#include "app/CDirect3D.h"
+#include "app/CDirectDraw.h"
+#include "app/CDrawRect.h"
+#include "app/CWindow.h"
+#include "app/display_mode.h"
+#include "app/menu_items.h"
 #include "app/system_init.h"
 #include "platform/process.h"
 #include "platform/window.h"

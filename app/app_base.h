@@ -15,7 +15,7 @@ class CKeyManager;
 class CDirect3D;
 class CZorBase;
 class VoiceSpeakers;
-class CDrawRect;
+class CFrameDrawRect;
 
 class CAppBase : public IWinHook {
  public:
@@ -45,7 +45,7 @@ class CAppBase : public IWinHook {
   CDirect3D* m_pDirect3D = nullptr;  // made when scaled full screen is first entered
   CZorBase* m_pZor = nullptr;
   VoiceSpeakers* m_pVoiceSpeakers = nullptr;
-  CDrawRect* m_pDrawRect = nullptr;
+  CFrameDrawRect* m_pDrawRect = nullptr;  // the dirty rectangles of a frame in mode 1
   int m_bUseMMX = 0;  // 1 when the processor has MMX; pixel kernels read it through CBuffer
   int m_bNoAutoMinimize = 0;  // 1 while the version box is open
   int m_bMinimizedFromFull = 0;

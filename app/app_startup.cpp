@@ -6,7 +6,12 @@
 #include "app/error_box.h"
 #include "app/game_calls.h"
 #include "app/object_faults.h"
-#include "app/shell_standins.h"
+#include "app/CDirect3D.h"
+#include "app/CDirectDraw.h"
+#include "app/CDrawRect.h"
+#include "app/CWindow.h"
+#include "app/display_mode.h"
+#include "app/menu_items.h"
 #include "platform/process.h"
 #include "platform/window.h"
 
@@ -24,6 +29,13 @@ int GetCpuClass() {
 }
 
 namespace {
+// The display-mode layouts set the key manager's mouse area through this.
+void SetKeyManagerArea(int width, int height) {
+  if (!g_cApp.m_pKeyManager) return;
+  g_cApp.m_pKeyManager->m_nAreaW = width;
+  g_cApp.m_pKeyManager->m_nAreaH = height;
+}
+
 int Fail(const char* text) {
   ShowErrorBox(text);
   return 0;
@@ -50,7 +62,7 @@ int AppStartup(plat::HINSTANCE hInstance, int argc, char** argv) {
 
   app.m_pWindow = NewAppObject<CWindow>(AppObject::kWindow);
   if (!app.m_pWindow) return Fail("Window Class の作成に失敗しました");
-  app.m_pWindow->HookList()->Add(&app);
+  app.m_pWindow->Hooks().Add(&app);
 
   plat::CREATESTRUCT cs = {};
   cs.hInstance = hInstance;
@@ -66,7 +78,7 @@ int AppStartup(plat::HINSTANCE hInstance, int argc, char** argv) {
   cs.dwExStyle = plat::WS_EX_TOPMOST;
   if (app.m_pWindow->Create(&cs) != 0) return Fail("ウィンドウの作成に失敗しました。");
   plat::HWND hWnd = app.m_pWindow->m_hWnd;
-  CenterMainWindow(&cs, app.m_pKeyManager);
+  CenterMainWindow(&cs);
 
   app.m_pDirectDraw = NewAppObject<CDirectDraw>(AppObject::kDirectDraw);
   if (!app.m_pDirectDraw) return Fail("DirectDrawクラスの作成に失敗しました。");
@@ -78,18 +90,19 @@ int AppStartup(plat::HINSTANCE hInstance, int argc, char** argv) {
   if (!app.m_pKeyManager->Init(hWnd)) return Fail("キーマネージャークラスの初期化に失敗しました。");
   app.m_pKeyManager->m_nAreaW = 1280;
   app.m_pKeyManager->m_nAreaH = 720;
+  g_pfnSetMouseArea = SetKeyManagerArea;
 
   if (!ObjectFaultActive(AppObject::kVoiceSpeakers)) app.m_pVoiceSpeakers = g_GameCalls.sound->NewVoiceSpeakers();
   if (!app.m_pVoiceSpeakers) return Fail("キャラ識別チェッククラスの作成に失敗しました。");
-  app.m_pDrawRect = NewAppObject<CDrawRect>(AppObject::kDrawRect);
+  app.m_pDrawRect = NewAppObject<CFrameDrawRect>(AppObject::kDrawRect);
   if (!app.m_pDrawRect) return Fail("DrawRectクラスの作成に失敗しました。");
   app.m_pZor = NewAppObject<CZorBase>(AppObject::kZorBase);
   if (!app.m_pZor) return Fail("ZORクラスの作成に失敗しました。");
   if (!app.m_pZor->Init(hWnd, hInstance, app.m_pKeyManager)) return 0;
 
   // The hook order: application object, game object, key manager; a running screen behind them.
-  app.m_pWindow->HookList()->Add(app.m_pZor);
-  app.m_pWindow->HookList()->Add(app.m_pKeyManager);
+  app.m_pWindow->Hooks().Add(app.m_pZor);
+  app.m_pWindow->Hooks().Add(app.m_pKeyManager);
   plat::ShowWindow(hWnd, plat::SW_SHOW);
   plat::SetForegroundWindow(hWnd);
   plat::SetFocus(hWnd);

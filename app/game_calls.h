@@ -1,7 +1,7 @@
 #pragma once
 // What the application and game objects call in the subsystems that are built on top of them:
-// saved data, sound, the script interpreter, the scene runtime, the game screens, the virtual
-// screens and fonts, and the installation paths. Each subsystem installs its implementation in
+// saved data, sound, the statement executor, the scene runtime, the game screens and the
+// installation paths. Each subsystem installs its implementation in
 // g_GameCalls; until it does, the stand-in of game_standins.cpp answers and does nothing
 // visible (the yes/no runner reports that it cannot run, so the callers ask with a plain box).
 #include <cstdint>
@@ -38,22 +38,14 @@ class GameSound {
   virtual void OnSoundEnd(plat::WPARAM channel) = 0;
 };
 
+// The statement executor's side of the interpreter (the reader's lists are called directly).
 class GameScript {
  public:
   virtual ~GameScript() = default;
-  virtual void EmptyLists() = 0;
-  // The built-in variables reg, dbg, bgm, the named constants and the call-stack node top.
-  virtual void CreateBuiltins() = 0;
-  virtual void FreeLists() = 0;
-  virtual void LoadFile(const char* file, const char* label) = 0;
   // Declares or sets a global integer (the `global` command with its argument text).
   virtual void DeclareGlobalVar(const char* argumentText) = 0;
-  // g_szTitle, g_nScriptMode and the read-already key parts g_szScriptFile, g_szLabel,
-  // g_szSubLabel belong to the interpreter.
+  // g_szTitle, the window title the scripts change and the version box shows.
   virtual void SetTitle(const char* title) = 0;
-  virtual int32_t ScriptMode() = 0;
-  virtual void SetScriptMode(int32_t mode) = 0;
-  virtual void SetScriptPosition(const char* file, const char* label, const char* subLabel) = 0;
 };
 
 class GameScene {
@@ -101,17 +93,6 @@ class GameScreens {
   virtual void OpenOfficialPage() = 0;
 };
 
-class GameGraphics {
- public:
-  virtual ~GameGraphics() = default;
-  // vs1 to vs4 in order, the draw targets, g_pVsCurrent; 1 when all four were made.
-  virtual int InitScreens(plat::HDC windowDC, plat::HWND hWnd) = 0;
-  virtual void ClearFinalScreen() = 0;
-  virtual void TermScreens() = 0;
-  virtual void FontListBuild() = 0;
-  virtual void FontListFree() = 0;
-};
-
 class GamePaths {
  public:
   virtual ~GamePaths() = default;
@@ -127,7 +108,6 @@ struct GameCalls {
   GameScript* script;
   GameScene* scene;
   GameScreens* screens;
-  GameGraphics* gfx;
   GamePaths* paths;
 };
 extern GameCalls g_GameCalls;

@@ -12,7 +12,6 @@
 #include "platform/process.h"
 
 // Settings read at start-up, until the settings arrive with the saved data.
-int g_nScreenMode = 0;
 int g_bAutoCursor = 0;
 int g_bNudePatch = 0;
 int g_bSkipEffects = 0;
@@ -46,18 +45,8 @@ class StandInSound : public GameSound {
 
 class StandInScript : public GameScript {
  public:
-  void EmptyLists() override {}
-  void CreateBuiltins() override {}
-  void FreeLists() override {}
-  void LoadFile(const char*, const char*) override {}
   void DeclareGlobalVar(const char*) override {}
   void SetTitle(const char*) override {}
-  int32_t ScriptMode() override { return m_nMode; }
-  void SetScriptMode(int32_t mode) override { m_nMode = mode; }
-  void SetScriptPosition(const char*, const char*, const char*) override {}
-
- private:
-  int32_t m_nMode = 0;
 };
 
 class StandInScene : public GameScene {
@@ -97,15 +86,6 @@ class StandInScreens : public GameScreens {
   void OpenOfficialPage() override {}
 };
 
-class StandInGraphics : public GameGraphics {
- public:
-  int InitScreens(plat::HDC, plat::HWND) override { return 1; }
-  void ClearFinalScreen() override {}
-  void TermScreens() override {}
-  void FontListBuild() override {}
-  void FontListFree() override {}
-};
-
 // The executable's folder serves as the data folder of a full installation.
 class StandInPaths : public GamePaths {
  public:
@@ -124,13 +104,12 @@ StandInSound g_soundStandIn;
 StandInScript g_scriptStandIn;
 StandInScene g_sceneStandIn;
 StandInScreens g_screensStandIn;
-StandInGraphics g_gfxStandIn;
 StandInPaths g_pathsStandIn;
 
 }  // namespace
 
 GameCalls StandInGameCalls() {
-  return {&g_saveStandIn, &g_soundStandIn, &g_scriptStandIn, &g_sceneStandIn, &g_screensStandIn, &g_gfxStandIn,
+  return {&g_saveStandIn, &g_soundStandIn, &g_scriptStandIn, &g_sceneStandIn, &g_screensStandIn,
           &g_pathsStandIn};
 }
 

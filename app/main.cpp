@@ -3,6 +3,7 @@
 #include "app/app_base.h"
 #include "platform/backend.h"
 #include "platform/headless/driver.h"
+#include "platform/layer.h"
 #include "platform/process.h"
 
 int main(int argc, char** argv) {
@@ -10,5 +11,7 @@ int main(int argc, char** argv) {
   plat::SetArgv0(argc > 0 ? argv[0] : nullptr);
   if (!plat::headless::ConfigureFromEnvironment()) return plat::headless::FinishRun(2);
   static int instance;  // the program's instance handle: any address of its own
-  return plat::headless::FinishRun(ZorMain(&instance, argc, argv));
+  int status = ZorMain(&instance, argc, argv);
+  plat::ShutdownLayer();
+  return plat::headless::FinishRun(status);
 }

@@ -5,21 +5,24 @@
 
 #include "app/CZorBase.h"
 #include "app/app_base.h"
-#include "app/shell_standins.h"
+#include "app/display_mode.h"
 #include "app/blend_tables.h"
 #include "app/game_calls.h"
 #include "app/globals.h"
 #include "gfx/CArc.h"
+#include "gfx/FontList.h"
+#include "gfx/VirtualScreen.h"
 #include "platform/cp932.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/window.h"
+#include "script/builtin_vars.h"
+#include "script/scr_load.h"
+#include "script/script_context.h"
+#include "script/script_lists.h"
 
-int g_nScreenWidth = 0, g_nScreenHeight = 0;
-int g_nWindowWidth = 0, g_nWindowHeight = 0, g_nMenuHeight = 0;
 char g_szGameId[5] = {};
 plat::HINSTANCE g_hInstance = nullptr;
-plat::HMENU g_hMenu = nullptr;
 int g_bMenuBarShown = 0;
 plat::HDC g_hWndDC = nullptr;
 int g_bSoundReady = 0;
@@ -59,7 +62,7 @@ int InitStartupData(plat::HWND hWnd, plat::HINSTANCE hInstance) {
     plat::DrawMenuBar(hWnd);
     g_bMenuBarShown = 1;
   }
-  g_GameCalls.gfx->FontListBuild();
+  FontListBuild();
   g_GameCalls.save->ScanSaveSlots();
   g_bFrameStepReady = 0;
   return 1;
@@ -68,7 +71,7 @@ int InitStartupData(plat::HWND hWnd, plat::HINSTANCE hInstance) {
 int SystemInit(plat::HWND hWnd, const char* cvPath, int installType) {
   CZorBase* zor = g_cApp.m_pZor;
   g_GameCalls.sound->InitChannelLocks();
-  g_GameCalls.script->EmptyLists();
+  ScrEmptyLists();
   g_bSystemMade = true;
 
   // A missing archive stays closed and its lookups fail.
@@ -90,22 +93,27 @@ int SystemInit(plat::HWND hWnd, const char* cvPath, int installType) {
   g_pSeArc = &zor->m_cArcSe;
 
   g_bSoundReady = g_GameCalls.sound->InitSound(hWnd);
-  g_GameCalls.script->SetScriptMode(0);
+  g_nScriptMode = 0;
 
   g_hWndDC = plat::GetDC(hWnd);
   g_hDCWindow = hWnd;
-  if (!g_GameCalls.gfx->InitScreens(g_hWndDC, hWnd)) return 0;
-  if (g_nScreenMode != 0) EnterFullScreenAtStart(hWnd);
-  g_GameCalls.gfx->ClearFinalScreen();
+  vsInitScreens(g_hWndDC, hWnd);
+  // The library has shown its message for a screen it could not make: nothing may draw into
+  // the missing screen, so the start-up ends here.
+  if (!g_pVs1 || !g_pVs2 || !g_pVs3 || !g_pVs4) return 0;
+  if (g_nScreenMode != 0) EnterStartupFullScreen(&g_cApp);
+  vsClear(g_pVs4, 0);
   plat::ShowWindow(hWnd, plat::SW_HIDE);
 
   g_GameCalls.scene->MakeSceneRecords();
-  g_GameCalls.script->CreateBuiltins();
+  ScrCreateBuiltins();
   MakeAlphaTable();
   zor->m_bSaveEnabled = 0;
   zor->m_bLoadEnabled = 0;
-  g_GameCalls.script->LoadFile("START", "START");
-  g_GameCalls.script->SetScriptPosition("START", "START", "");
+  ScrLoadFile("START", "START");
+  plat::CopyCut(g_szScriptFile, sizeof g_szScriptFile, "START");
+  plat::CopyCut(g_szLabel, sizeof g_szLabel, "START");
+  g_szSubLabel[0] = 0;
   g_GameCalls.save->MarkReadAlready();
   g_GameCalls.scene->InstallResetScene();
   return 1;
@@ -121,15 +129,17 @@ void SystemTerm() {
   g_GameCalls.save->SaveSystemData();
   FreeAlphaTable();
   g_GameCalls.scene->FreeSceneTables();
-  g_GameCalls.script->FreeLists();
+  ScrFreeLists();
   g_WorkBufB.Release();
   g_WorkBufA.Release();
-  g_GameCalls.gfx->FontListFree();
+  NamedListFree(g_pBacklog);
+  NamedListFree(g_pReadAlready);
+  FontListFree();
   if (g_hMenu) {
     plat::DestroyMenu(g_hMenu);
     g_hMenu = nullptr;
   }
-  g_GameCalls.gfx->TermScreens();
+  vsTermScreens();
   if (g_hWndDC) {
     plat::ReleaseDC(g_hDCWindow, g_hWndDC);
     g_hWndDC = nullptr;

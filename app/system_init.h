@@ -1,21 +1,19 @@
 #pragma once
 // The process-wide state of the game: made by the start-up data step and the system
 // initialisation inside the game object's Init, freed by the system teardown at its Term.
+#include "app/display_mode.h"
 #include "platform/gdi.h"
 #include "platform/win32.h"
 
-extern int g_nScreenWidth, g_nScreenHeight;  // the desktop
-extern int g_nWindowWidth, g_nWindowHeight, g_nMenuHeight;
 extern char g_szGameId[5];  // "ZOR5"; nothing reads it
 extern plat::HINSTANCE g_hInstance;
-extern plat::HMENU g_hMenu;
 extern int g_bMenuBarShown;
 extern plat::HDC g_hWndDC;
 extern int g_bSoundReady;
 extern int g_bFrameStepReady;
 
-// Settings read here (kept with the settings in save\system.dat).
-extern int g_nScreenMode;  // 0 window, 1 scaled full screen, 2 centred full screen
+// Settings read here (kept with the settings in save\system.dat; g_nScreenMode with the
+// display modes).
 extern int g_bAutoCursor;
 extern int g_bNudePatch;
 extern int g_bSkipEffects;

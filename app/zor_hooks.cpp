@@ -4,7 +4,12 @@
 #include "app/CZorBase.h"
 #include "app/app_base.h"
 #include "app/game_calls.h"
-#include "app/shell_standins.h"
+#include "app/CDirect3D.h"
+#include "app/CDirectDraw.h"
+#include "app/CDrawRect.h"
+#include "app/CWindow.h"
+#include "app/display_mode.h"
+#include "app/menu_items.h"
 #include "app/system_init.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -101,14 +106,8 @@ void CZorBase::OnMenuCommand(int id, plat::HWND hWnd) {
 
 plat::LRESULT CZorBase::OnSysCommand(plat::HWND hWnd, plat::WPARAM wParam) {
   if (wParam != plat::SC_MAXIMIZE && wParam != plat::SC_MAXIMIZE2) return 0;
-  if (g_nScreenMode != 1) {
-    if (g_nScreenMode == 2) {
-      SetScreenMode(hWnd, 0, 0);
-      plat::Sleep(100);
-    }
-    g_nScreenMode = 1;
-    EnterScaledFullScreen(hWnd);
-  }
+  // From centred full screen the switch goes through window mode (with its 100 ms pause).
+  if (g_nScreenMode != 1) SetScreenMode(hWnd, 1, 0);
   // The default procedure never maximises the window; the settings screen's own hook sees the
   // command too while it runs.
   return g_GameCalls.screens->ConfigModeActive() ? 0 : 1;

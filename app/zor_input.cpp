@@ -3,6 +3,7 @@
 #include "app/CZorBase.h"
 #include "app/game_calls.h"
 #include "platform/window.h"
+#include "script/script_context.h"
 
 namespace {
 // Pending states the key handlers test.
@@ -32,7 +33,7 @@ void DispatchInput(CZorBase* zor, bool withShiftAndCtrl) {
   GameScene* scene = g_GameCalls.scene;
   plat::POINT* cursor = &zor->m_ptCursor;
   if (km->IsPressed(KM_DECIDE, cursor)) {
-    int32_t mode = g_GameCalls.script->ScriptMode();
+    int32_t mode = g_nScriptMode;
     if (mode == 0 || mode == 3) return;
     scene->OnMessagePress();
     zor->WaitKeyRelease(KM_DECIDE, 0);

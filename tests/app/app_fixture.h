@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/CZorBase.h"
@@ -48,8 +50,12 @@ class AppTest : public ::testing::Test {
     lockName = "zor_app_test_" + std::to_string(getpid());
     plat::headless::SetInstanceLockName(lockName);
     plat::headless::SetExePath(dir / "zor");
+    std::filesystem::create_directories(dir / "txt");
+    std::ofstream(dir / "txt/START.TXT", std::ios::binary) << "::START\r\n^ret\r\n::END\r\n";
   }
   void TearDown() override {
+    // A test that started the program without running its loop ends it as the loop would.
+    if (g_cApp.m_pZor) g_cApp.m_pZor->Term();
     AppShutdown();
     ResetApplication();
   }

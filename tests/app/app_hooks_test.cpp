@@ -2,6 +2,7 @@
 #include "app/key_masks.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "script/script_context.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST_F(AppHooksTest, InputActsOnTheFirstGroupOnceItIsReleased) {
   };
   for (const Case& c : cases) {
     rec.log.clear();
-    rec.scriptMode = c.scriptMode;
+    g_nScriptMode = c.scriptMode;
     rec.pendState = c.pend;
     std::string timeline;
     for (int k : c.keys) {

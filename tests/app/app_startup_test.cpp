@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "app/CKeyManager.h"
-#include "app/shell_standins.h"
+#include "app/blend_tables.h"
+#include "script/script_context.h"
+#include "script/script_lists.h"
 #include "platform/fault.h"
 #include "platform/window.h"
 #include "tests/app/app_fixture.h"
@@ -32,6 +34,15 @@ TEST_F(AppTest, AHeadlessRunAsksTheQuitQuestionAndTearsDownInOrder) {
   GetClientRect(g_hWnd, &client);
   EXPECT_EQ(client.right - client.left, 1280);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "save"));
+  // The interpreter's start: built-in variables and constants exist before the first statement.
+  for (const char* name : {"reg", "dbg", "bgm"}) EXPECT_NE(NamedListFind(&g_RootContext.m_Vars, name), nullptr) << name;
+  ASSERT_NE(NamedListFind(g_pConstants, "ALL"), nullptr);
+  EXPECT_EQ(NodeInt(NamedListFind(g_pConstants, "ALL")), -1);
+  EXPECT_EQ(NodeInt(NamedListFind(g_pConstants, "LEFT")), 65520);
+  EXPECT_STREQ(g_szScriptFile, "START");
+  EXPECT_STREQ(g_szLabel, "START");
+  EXPECT_EQ(g_nScriptMode, 0);
+  EXPECT_NE(g_ppAlphaTable, nullptr);
 
   headless::QueueAnswers({IDOK});
   ASSERT_TRUE(headless::LoadTimeline("200 close\n"));
@@ -52,12 +63,11 @@ TEST_F(AppTest, AHeadlessRunAsksTheQuitQuestionAndTearsDownInOrder) {
   // Start-up and teardown in their orders.
   const std::vector<std::string> startup = {
       "NewVoiceSpeakers", "InitInstallPaths", "CreateEditWindows", "SetTitle Halvenmoor", "LoadSystemData",
-      "LoadGlobalVars", "LoadReadAlready", "FontListBuild", "ScanSaveSlots", "InitChannelLocks", "EmptyLists",
-      "InitSound", "SetScriptMode 0", "InitScreens", "ClearFinalScreen", "MakeSceneRecords", "CreateBuiltins",
-      "LoadFile START START", "SetScriptPosition START START []", "MarkReadAlready", "InstallResetScene",
-      "StartMoviePlayer", "DeclareGlobalVar (%Mode01, 0)", "InitWeather", "LoadNameWindow", "LoadMessageCells",
-      "RunBlandLogo", "RunMsgMode 1", "StopAvi", "ShutdownSound", "SaveReadAlready", "SaveSystemData",
-      "FreeSceneTables", "FreeLists", "FontListFree", "TermScreens", "DeleteChannelLocks"};
+      "LoadGlobalVars", "LoadReadAlready", "ScanSaveSlots", "InitChannelLocks", "InitSound",
+      "MakeSceneRecords", "MarkReadAlready", "InstallResetScene", "StartMoviePlayer",
+      "DeclareGlobalVar (%Mode01, 0)", "InitWeather", "LoadNameWindow", "LoadMessageCells", "RunBlandLogo",
+      "RunMsgMode 1", "StopAvi", "ShutdownSound", "SaveReadAlready", "SaveSystemData", "FreeSceneTables",
+      "DeleteChannelLocks"};
   std::vector<std::string> seen;
   for (const auto& e : rec.log)
     if (std::find(startup.begin(), startup.end(), e) != startup.end() && e.rfind("Release", 0) != 0) seen.push_back(e);
@@ -88,7 +98,6 @@ TEST_F(AppTest, EveryStartUpFailureShowsItsTextAndShutdownStillRuns) {
       {"window class", [] { SetFault(Fault::kWindowClass, true); }, "ウィンドウの作成に失敗しました。"},
       {"window", [] { SetFault(Fault::kWindowCreate, true); }, "ウィンドウの作成に失敗しました。"},
       {"display object", [] { SetObjectFault(AppObject::kDirectDraw, true); }, "DirectDrawクラスの作成に失敗しました。"},
-      {"display init", [] { SetFault(Fault::kDisplay, true); }, "DirectDrawクラスの初期化に失敗しました。"},
       {"key manager", [] { SetObjectFault(AppObject::kKeyManager, true); },
        "キーマネージャークラスの作成に失敗しました。"},
       {"key manager init", [] { SetFault(Fault::kInputDevice, true); },

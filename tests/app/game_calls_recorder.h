@@ -14,10 +14,9 @@ class GameCallsRecorder : public GameSavedData,
                           public GameScript,
                           public GameScene,
                           public GameScreens,
-                          public GameGraphics,
                           public GamePaths {
  public:
-  GameCalls Calls() { return {this, this, this, this, this, this, this}; }
+  GameCalls Calls() { return {this, this, this, this, this, this}; }
   std::vector<std::string> log;
   void Log(const std::string& s) { log.push_back(s); }
   int IndexOf(const std::string& s) const {
@@ -32,9 +31,7 @@ class GameCallsRecorder : public GameSavedData,
   }
 
   // Answers.
-  int screensMade = 1;
   int msgModeAnswer = -1;
-  int scriptMode = 1;
   uint32_t pendState = 0;
   int32_t skipState = 1;
   std::function<void()> onLoadSystemData;
@@ -65,17 +62,8 @@ class GameCallsRecorder : public GameSavedData,
   void StopAvi() override { Log("StopAvi"); }
   void OnSoundEnd(plat::WPARAM ch) override { Log("OnSoundEnd " + std::to_string(ch)); }
 
-  void EmptyLists() override { Log("EmptyLists"); }
-  void CreateBuiltins() override { Log("CreateBuiltins"); }
-  void FreeLists() override { Log("FreeLists"); }
-  void LoadFile(const char* f, const char* l) override { Log(std::string("LoadFile ") + f + " " + l); }
   void DeclareGlobalVar(const char* a) override { Log(std::string("DeclareGlobalVar ") + a); }
   void SetTitle(const char* t) override { Log(std::string("SetTitle ") + t); }
-  int32_t ScriptMode() override { return scriptMode; }
-  void SetScriptMode(int32_t m) override { Log("SetScriptMode " + std::to_string(m)); }
-  void SetScriptPosition(const char* f, const char* l, const char* s) override {
-    Log(std::string("SetScriptPosition ") + f + " " + l + " [" + s + "]");
-  }
 
   void MakeSceneRecords() override { Log("MakeSceneRecords"); }
   void FreeSceneTables() override { Log("FreeSceneTables"); }
@@ -122,15 +110,6 @@ class GameCallsRecorder : public GameSavedData,
   void StartMoviePlayer(plat::HWND) override { Log("StartMoviePlayer"); }
   void ShowVersionDialog(plat::HWND) override { Log("ShowVersionDialog"); }
   void OpenOfficialPage() override { Log("OpenOfficialPage"); }
-
-  int InitScreens(plat::HDC, plat::HWND) override {
-    Log("InitScreens");
-    return screensMade;
-  }
-  void ClearFinalScreen() override { Log("ClearFinalScreen"); }
-  void TermScreens() override { Log("TermScreens"); }
-  void FontListBuild() override { Log("FontListBuild"); }
-  void FontListFree() override { Log("FontListFree"); }
 
   void InitInstallPaths(CZorBase* zor) override {
     Log("InitInstallPaths");

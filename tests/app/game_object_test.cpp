@@ -2,7 +2,8 @@
 #include <fstream>
 
 #include "app/CKeyManager.h"
-#include "app/shell_standins.h"
+#include "gfx/VirtualScreen.h"
+#include "platform/fault.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -96,20 +97,25 @@ TEST_F(GameObjectTest, QuitFromTheMenuAsksTheSameQuestion) {
 }
 
 TEST_F(GameObjectTest, AVirtualScreenThatCannotBeMadeEndsTheStartUp) {
-  rec.screensMade = 0;
+  rec.onLoadSystemData = [] { SetFault(Fault::kAllocation, true); };
   static int instance;
   EXPECT_EQ(AppStartup(&instance, 0, nullptr), 0);
-  // Nothing is drawn: the scene records, the script and the secondary surface were never made,
-  // yet the teardown ran (and wrote the marks and settings) exactly once.
+  SetFault(Fault::kAllocation, false);
+  auto boxes = headless::TakeBoxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0].caption, "vsライブラリエラー");
+  EXPECT_EQ(boxes[0].text, "VirtualScreen生成エラー");
+  // Nothing is drawn: the scene records and the secondary surface were never made, yet the
+  // teardown ran (and wrote the marks and settings) exactly once.
   EXPECT_EQ(rec.IndexOf("MakeSceneRecords"), -1);
-  EXPECT_EQ(rec.IndexOf("LoadFile START START"), -1);
   EXPECT_EQ(rec.Count("SaveSystemData"), 1);
-  EXPECT_EQ(rec.Count("TermScreens"), 1);
+  EXPECT_EQ(rec.Count("DeleteChannelLocks"), 1);
+  EXPECT_EQ(g_pVs1, nullptr);
   ASSERT_NE(g_cApp.m_pZor, nullptr);
   EXPECT_EQ(g_cApp.m_pZor->m_pSecondaryDIB, nullptr);
   g_cApp.m_pZor->Term();  // again: nothing is released twice
   EXPECT_EQ(rec.Count("SaveSystemData"), 1);
-  EXPECT_EQ(rec.Count("TermScreens"), 1);
+  EXPECT_EQ(rec.Count("DeleteChannelLocks"), 1);
   AppShutdown();
   EXPECT_EQ(g_cApp.m_pZor, nullptr);
 }
@@ -121,7 +127,8 @@ TEST_F(GameObjectTest, TermAndTheDestructorReleaseOnce) {
   EXPECT_EQ(zor->m_pSecondaryDIB, nullptr);
   zor->Term();
   EXPECT_EQ(rec.Count("SaveReadAlready"), 1);
-  EXPECT_EQ(rec.Count("FreeLists"), 1);
+  EXPECT_EQ(rec.Count("FreeSceneTables"), 1);
+  EXPECT_EQ(g_pVs4, nullptr);
   AppShutdown();  // the destructor finds everything released
 }
 
@@ -164,7 +171,7 @@ TEST_F(GameObjectTest, A256ColourDesktopEndsAfterItsBoxWithoutLoadingAnything) {
   EXPECT_EQ(boxes[0].type, MB_OK);
   EXPECT_EQ(rec.IndexOf("LoadSystemData"), -1);
   EXPECT_EQ(rec.IndexOf("InitSound"), -1);
-  EXPECT_EQ(rec.IndexOf("InitScreens"), -1);
+  EXPECT_EQ(g_pVs4, nullptr);
   EXPECT_EQ(rec.IndexOf("SaveSystemData"), -1);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/png_writer.h"
@@ -28,7 +29,11 @@ ZorRun RunZor(const std::string& timeline, std::vector<std::pair<std::string, st
   env.push_back({"ZOR_TIMELINE", r.dir + "/timeline.txt"});
   env.push_back({"ZOR_TRANSCRIPT", r.dir + "/transcript.txt"});
   env.push_back({"XDG_RUNTIME_DIR", r.dir});  // a lock of its own
-  r.result = RunProcess({"timeout", "-k", "5", "60", ZOR_BINARY}, env);
+  // A game folder of its own: a link to the binary and the first script.
+  std::filesystem::create_directories(r.dir + "/txt");
+  std::ofstream(r.dir + "/txt/START.TXT", std::ios::binary) << "::START\r\n^ret\r\n::END\r\n";
+  std::filesystem::create_symlink(ZOR_BINARY, r.dir + "/zor");
+  r.result = RunProcess({"timeout", "-k", "5", "60", r.dir + "/zor"}, env);
   r.transcript = ReadTextFile(r.dir + "/transcript.txt");
   return r;
 }

@@ -1,0 +1,101 @@
+// The display modes on the SDL back end under Xvfb, at two screen sizes: a screenshot of the
+// screen shows the picture where each mode puts it, black bars around it in full screen.
+// The parent test starts Xvfb and runs the child test inside it; both skip without Xvfb.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/png_writer.h"
+#include "tests/app/display_fixture.h"
+#include "tests/support/run_process.h"
+
+namespace {
+
+using namespace plat;
+
+// Quadrants of four colours, so that the scaled picture can be checked away from the edges.
+uint32_t QuadrantColour(int x, int y) {
+  static const uint32_t c[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFF00};
+  return c[(y >= 360 ? 2 : 0) + (x >= 640 ? 1 : 0)];
+}
+
+class XvfbDisplayModes : public zor_test::DisplayFixture {};
+
+TEST_F(XvfbDisplayModes, Child) {
+  const char* dir = std::getenv("ZOR_XVFB_CHILD");
+  if (!dir) GTEST_SKIP() << "runs inside Xvfb, started by XvfbDisplayModes.Screenshots";
+  SelectBackend(BackendKind::kSdl);
+  DisplayMode desk = GetDesktopMode();
+  Open(desk.width, desk.height);
+  auto* vs4 = reinterpret_cast<uint32_t*>(g_pVs4Bits);
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x) vs4[y * 1280 + x] = QuadrantColour(x, y);
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    SetScreenMode(hwnd, mode, 0);
+    InvalidateRect(hwnd, nullptr, 1);
+    for (int i = 0; i < 40; ++i) {
+      Pump();
+      Sleep(10);
+    }
+    std::string shot = std::string(dir) + "/mode" + std::to_string(mode) + ".png";
+    ASSERT_EQ(std::system(("import -window root " + shot).c_str()), 0);
+    Picture pic;
+    ASSERT_TRUE(ReadPng(shot, &pic));
+    ASSERT_EQ(pic.width, desk.width);
+    auto at = [&](int x, int y) { return pic.pixels[static_cast<size_t>(y) * pic.width + x] & 0xFFFFFF; };
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    RECT p = PictureRect();
+    int px = origin.x + p.left, py = origin.y + p.top, pw = p.right - p.left, ph = p.bottom - p.top;
+    // Each quadrant's middle shows its colour.
+    for (int q = 0; q < 4; ++q) {
+      int gx = (q & 1) ? 960 : 320, gy = (q & 2) ? 540 : 180;
+      int sx = px + gx * pw / 1280, sy = py + gy * ph / 720;
+      EXPECT_EQ(at(sx, sy), QuadrantColour(gx, gy)) << "quadrant " << q << " at " << sx << "," << sy;
+    }
+    if (mode == 0) {
+      EXPECT_EQ(at(origin.x + 1279, origin.y + 719), QuadrantColour(1279, 719));
+      RECT c;
+      GetClientRect(hwnd, &c);  // sized for a menu bar, which the test leaves out
+      if (origin.y + c.bottom < pic.height) {
+        EXPECT_EQ(at(origin.x + 5, origin.y + c.bottom), 0xFFFFFFu);  // the white root
+      }
+    } else {
+      // Bars: every sampled pixel of the screen outside the picture is black.
+      for (int y = 0; y < pic.height; y += 9)
+        for (int x = 0; x < pic.width; x += 9) {
+          bool inside = x >= px && x < px + pw && y >= py && y < py + ph;
+          if (!inside) {
+            ASSERT_EQ(at(x, y), 0u) << x << "," << y;
+          }
+        }
+    }
+  }
+}
+
+TEST(XvfbDisplayModesRun, Screenshots) {
+  for (const char* tool : {"xvfb-run", "Xvfb", "import"})
+    if (!zor_test::ProgramOnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = '\0';
+  for (const char* size : {"1920x1080", "1600x1200"}) {
+    SCOPED_TRACE(size);
+    std::string dir = zor_test::MakeTempFolder("modes");
+    auto res = zor_test::RunProcess(
+        {"timeout", "-k", "5", "120", "xvfb-run", "-a", "-s", std::string("-screen 0 ") + size + "x24 -wr", self,
+         "--gtest_filter=XvfbDisplayModes.Child"},
+        {{"ZOR_XVFB_CHILD", dir}, {"SDL_NO_SIGNAL_HANDLERS", "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+    if (res.output.find("xvfb-run: error") != std::string::npos) GTEST_SKIP() << res.output;
+    EXPECT_EQ(res.status, 0) << res.output;
+    EXPECT_NE(res.output.find("[  PASSED  ] 1 test"), std::string::npos) << res.output;
+  }
+}
+
+}  // namespace
