@@ -32,13 +32,7 @@ CZorBase::CZorBase() {
 CZorBase::~CZorBase() {
   // Whatever Term has not released (an Init that stopped early) goes now; Term's releases
   // clear their pointers, so nothing is released twice.
-  g_GameCalls.scene->ReleaseWeatherAndOverlay();
-  g_GameCalls.scene->ReleaseNameWindowAndCells(this);
-  if (m_pSecondaryDIB) {
-    m_pSecondaryDIB->Release();
-    delete m_pSecondaryDIB;
-    m_pSecondaryDIB = nullptr;
-  }
+  ReleasePictures();
   if (g_pGrpArc == &m_cArcGrp) g_pGrpArc = nullptr;
   if (g_pScrArc == &m_cArcScr) g_pScrArc = nullptr;
   if (g_pBgmArc == &m_cArcBgm) g_pBgmArc = nullptr;
@@ -117,22 +111,16 @@ void CZorBase::Run() {
 }
 
 int CZorBase::PumpFrame() {
-  plat::MSG msg;
-  if (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
-    plat::TranslateMessage(&msg);
-    plat::DispatchMessage(&msg);
-  }
-  plat::DWORD now = ZorClock();
-  if (!plat::GetActiveWindow())
-    plat::Sleep(30);
-  else
-    plat::Sleep(now - m_dwLastFrame <= 33 ? 1 : 0);
-  m_dwLastFrame = ZorClock();
+  PumpMessageAndPace(&m_dwLastFrame);
   return m_nRunState != 1;
 }
 
 void CZorBase::Term() {
   SystemTerm();
+  ReleasePictures();
+}
+
+void CZorBase::ReleasePictures() {
   g_GameCalls.scene->ReleaseWeatherAndOverlay();
   // Holders and pictures that an early failure never made are skipped.
   g_GameCalls.scene->ReleaseNameWindowAndCells(this);

@@ -94,6 +94,11 @@ class CZorBase : public IWinHook {
   uint8_t m_byFadeTable[256][256];
   uint8_t m_byBlendTable[256][256][256];
   plat::DWORD m_dwLastFrame = 0;
+
+ private:
+  // The weather, the overlay, the name window and cells and the secondary surface, where they
+  // exist; each pointer is cleared with its release.
+  void ReleasePictures();
 };
 
 // Re-entrancy guards of the handlers that pump messages inside themselves.

@@ -28,7 +28,7 @@ void CAppBase::ParseCommandLine(int argc, char** argv) {
     if (m_strCmdArg.empty() && argv[i]) m_strCmdArg = argv[i];
 }
 
-int CAppBase::PumpFrame() {
+void PumpMessageAndPace(plat::DWORD* lastPump) {
   plat::MSG msg;
   if (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
     plat::TranslateMessage(&msg);
@@ -38,8 +38,12 @@ int CAppBase::PumpFrame() {
   if (!plat::GetActiveWindow())
     plat::Sleep(30);
   else
-    plat::Sleep(now - m_dwLastPump <= 33 ? 1 : 0);
-  m_dwLastPump = ZorClock();
+    plat::Sleep(now - *lastPump <= 33 ? 1 : 0);
+  *lastPump = ZorClock();
+}
+
+int CAppBase::PumpFrame() {
+  PumpMessageAndPace(&m_dwLastPump);
   return m_nState != 4;
 }
 

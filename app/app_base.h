@@ -63,6 +63,11 @@ extern int g_bErasedOnce;
 // The program clock: the test of the clock choice is made at every read.
 inline plat::DWORD ZorClock() { return g_cApp.m_bCoarseTimer ? plat::GetTickCount() : plat::timeGetTime(); }
 
+// One step of every message pump: at most one message taken and dispatched, then a sleep of
+// 1 ms, 0 ms when more than 33 ms passed since *lastPump, 30 ms while no window of the program
+// is active; *lastPump receives the clock after the sleep.
+void PumpMessageAndPace(plat::DWORD* lastPump);
+
 // 1 the program may run, 0 it must end (after its message, or silently for a second instance).
 int AppStartup(plat::HINSTANCE hInstance, int argc, char** argv);
 // Releases everything the application object owns; safe after a start-up that stopped half-way

@@ -74,23 +74,28 @@ int SystemInit(plat::HWND hWnd, const char* cvPath, int installType) {
   ScrEmptyLists();
   g_bSystemMade = true;
 
-  // A missing archive stays closed and its lookups fail.
-  char path[1100];
-  std::snprintf(path, sizeof path, "%s\\GRP.QVA", g_szBaseDir);
-  zor->m_cArcGrp.Open(path, 0);
-  g_pGrpArc = &zor->m_cArcGrp;
-  std::snprintf(path, sizeof path, "%s\\SCR.QVA", g_szBaseDir);
-  zor->m_cArcScr.Open(path, 0);
-  g_pScrArc = &zor->m_cArcScr;
-  // The voice archive is reopened for every voice; here it is only tried once.
-  zor->m_cArcCv.Open(cvPath, installType == 0 ? 1 : 0);
-  zor->m_cArcCv.Close();
-  std::snprintf(path, sizeof path, "%s\\BGM.QVA", g_szBaseDir);
-  zor->m_cArcBgm.Open(path, 0);
-  g_pBgmArc = &zor->m_cArcBgm;
-  std::snprintf(path, sizeof path, "%s\\SE.QVA", g_szBaseDir);
-  zor->m_cArcSe.Open(path, 0);
-  g_pSeArc = &zor->m_cArcSe;
+  // A missing archive stays closed and its lookups fail. The voice archive is reopened for
+  // every voice; here it is only tried once.
+  struct {
+    CArc* arc;
+    CArc** published;
+    const char* name;
+  } archives[] = {{&zor->m_cArcGrp, &g_pGrpArc, "GRP.QVA"},
+                  {&zor->m_cArcScr, &g_pScrArc, "SCR.QVA"},
+                  {&zor->m_cArcCv, nullptr, nullptr},
+                  {&zor->m_cArcBgm, &g_pBgmArc, "BGM.QVA"},
+                  {&zor->m_cArcSe, &g_pSeArc, "SE.QVA"}};
+  for (auto& a : archives) {
+    if (!a.name) {
+      a.arc->Open(cvPath, installType == 0 ? 1 : 0);
+      a.arc->Close();
+      continue;
+    }
+    char path[1100];
+    std::snprintf(path, sizeof path, "%s\\%s", g_szBaseDir, a.name);
+    a.arc->Open(path, 0);
+    *a.published = a.arc;
+  }
 
   g_bSoundReady = g_GameCalls.sound->InitSound(hWnd);
   g_nScriptMode = 0;

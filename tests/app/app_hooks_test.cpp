@@ -1,4 +1,6 @@
 #include "app/CKeyManager.h"
+#include "app/cursor_game_pos.h"
+#include "app/display_mode.h"
 #include "app/key_masks.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -129,6 +131,45 @@ TEST_F(AppHooksTest, CtrlSkipsWhileHeldAndCEndsInAWheelMessage) {
   zor->ProcessInput();
   for (int i = 0; i < 3; ++i) zor->PumpFrame();
   EXPECT_EQ(km->m_nWheel, 0x10000u);
+}
+
+}  // namespace
+
+namespace {
+
+using zor_test::AppTest;
+
+class CursorGamePosTest : public AppTest {};
+
+TEST_F(CursorGamePosTest, WindowModeKeepsCoordinatesAndTheGlideStartsOnlyWhenOn) {
+  static int instance;
+  ASSERT_EQ(AppStartup(&instance, 0, nullptr), 1);
+  CKeyManager* km = g_cApp.m_pKeyManager;
+  SetCursorGamePosXY(&g_cApp, 300, 200);
+  EXPECT_EQ(km->m_ptCursor.x, 300);
+  EXPECT_EQ(km->m_ptCursor.y, 200);
+  plat::POINT now;
+  GetCursorGamePosNow(&g_cApp, &now);
+  EXPECT_EQ(now.x, 300);
+  EXPECT_EQ(now.y, 200);
+  int x = 0, y = 0;
+  GetCursorGamePosXY(&g_cApp, &x, &y);
+  EXPECT_EQ(x, 300);
+  plat::POINT target{640, 360};
+  km->m_cMouse.m_bEnabled = 0;
+  GlideCursorToGamePos(&g_cApp, &target);
+  EXPECT_EQ(km->m_cMouse.m_nGlideState, 0);
+  km->m_cMouse.m_bEnabled = 1;
+  GlideCursorToGamePos(&g_cApp, &target);
+  EXPECT_EQ(km->m_cMouse.m_nGlideState, 1);
+  EXPECT_EQ(km->m_cMouse.m_ptTarget.x, 640);
+  EXPECT_EQ(km->m_cMouse.m_ptCurrent.x, 300);
+  // The glide thread reaches the target; the main thread carries the warps out as it pumps.
+  for (int i = 0; i < 400 && km->m_cMouse.m_nGlideState; ++i) g_cApp.PumpFrame();
+  g_cApp.PumpFrame();
+  GetCursorGamePosNow(&g_cApp, &now);
+  EXPECT_EQ(now.x, 640);
+  EXPECT_EQ(now.y, 360);
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ TEST_F(AppTest, AHeadlessRunAsksTheQuitQuestionAndTearsDownInOrder) {
   EXPECT_STREQ(g_szLabel, "START");
   EXPECT_EQ(g_nScriptMode, 0);
   EXPECT_NE(g_ppAlphaTable, nullptr);
+  EXPECT_EQ(g_pGrpArc, &g_cApp.m_pZor->m_cArcGrp);
+  EXPECT_EQ(g_pSeArc, &g_cApp.m_pZor->m_cArcSe);
+  EXPECT_FALSE(g_pGrpArc->IsOpen());  // a missing archive stays closed
 
   headless::QueueAnswers({IDOK});
   ASSERT_TRUE(headless::LoadTimeline("200 close\n"));
@@ -59,6 +62,8 @@ TEST_F(AppTest, AHeadlessRunAsksTheQuitQuestionAndTearsDownInOrder) {
   EXPECT_EQ(g_cApp.m_pZor, nullptr);
   EXPECT_EQ(g_cApp.m_pKeyManager, nullptr);
   EXPECT_EQ(g_cApp.m_pWindow, nullptr);
+  EXPECT_EQ(g_pGrpArc, nullptr);
+  EXPECT_EQ(g_ppAlphaTable, nullptr);
 
   // Start-up and teardown in their orders.
   const std::vector<std::string> startup = {
