@@ -29,6 +29,10 @@ int GetCpuClass() {
 }
 
 namespace {
+// The menu given to the window at its creation; the start-up data step replaces it with g_hMenu,
+// so it is freed at shutdown rather than with the window.
+plat::HMENU g_hCreationMenu = nullptr;
+
 // The display-mode layouts set the key manager's mouse area through this.
 void SetKeyManagerArea(int width, int height) {
   if (!g_cApp.m_pKeyManager) return;
@@ -66,7 +70,7 @@ int AppStartup(plat::HINSTANCE hInstance, int argc, char** argv) {
 
   plat::CREATESTRUCT cs = {};
   cs.hInstance = hInstance;
-  cs.hMenu = plat::LoadMenu(hInstance, 101);
+  cs.hMenu = g_hCreationMenu = plat::LoadMenu(hInstance, 101);
   cs.x = 0;
   cs.y = 0;
   cs.cx = 1280;
@@ -115,6 +119,10 @@ void AppShutdown() {
   CAppBase& app = g_cApp;
   delete app.m_pWindow;
   app.m_pWindow = nullptr;
+  if (g_hCreationMenu) {
+    plat::DestroyMenu(g_hCreationMenu);
+    g_hCreationMenu = nullptr;
+  }
   if (app.m_pDirect3D) {
     app.m_pDirect3D->Release();
     delete app.m_pDirect3D;

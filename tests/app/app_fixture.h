@@ -54,10 +54,13 @@ class AppTest : public ::testing::Test {
     std::ofstream(dir / "txt/START.TXT", std::ios::binary) << "::START\r\n^ret\r\n::END\r\n";
   }
   void TearDown() override {
-    // A test that started the program without running its loop ends it as the loop would.
+    Stop();
+    ResetApplication();
+  }
+  // Ends a program started without running its loop as the loop's end would.
+  void Stop() {
     if (g_cApp.m_pZor) g_cApp.m_pZor->Term();
     AppShutdown();
-    ResetApplication();
   }
   plat::HWND Window() const { return g_hWnd; }
 

@@ -139,7 +139,7 @@ TEST_F(GameObjectTest, StoredScreenModeOutsideTheRangeCountsAsWindowMode) {
     Start();
     EXPECT_EQ(g_nScreenMode, 0) << stored;
     EXPECT_EQ(g_bMenuBarShown, 1);
-    AppShutdown();
+    Stop();
   }
   Restart();
   rec.onLoadSystemData = [] { g_nScreenMode = 2; };
@@ -153,7 +153,7 @@ TEST_F(GameObjectTest, ADesktopExactly1280WideStartsInScaledFullScreen) {
   Start();
   EXPECT_EQ(g_nScreenMode, 1);
   EXPECT_EQ(g_bMenuBarShown, 0);
-  AppShutdown();
+  Stop();
   Restart();
   headless::SetDesktop(1366, 768);
   Start();
@@ -231,7 +231,7 @@ TEST_F(GameObjectTest, TheContentFlagIsMirroredFromTheSetting) {
   rec.onLoadSystemData = [] { g_bNudePatch = 1; };
   Start();
   EXPECT_EQ(zor->m_bNudePatch, 1);
-  AppShutdown();
+  Stop();
   Restart();
   rec.onLoadSystemData = [] { g_bNudePatch = 5; };
   Start();
