@@ -1,0 +1,153 @@
+#include "gfx/pix_blend.h"
+
+#include "gfx/pix_clip.h"
+#include "gfx/pix_lanes.h"
+
+#if !ZOR_PIX_SSE2
+#error "the MMX paths of the pixel kernels are written with SSE2"
+#endif
+
+namespace {
+using namespace pixlanes;
+
+// Walks the clipped rectangle row by row. plain(d, s, b) handles one pixel; lanes(s, d, b)
+// returns up to four destination pixels from the pixels loaded at the three pointers (the
+// two-pixel step at a row's end loads the low half only and stores it back).
+template <class Plain, class Lanes>
+void RunRows(CBuffer* dst, const CBuffer* src, const CBuffer* base, int dstX, int dstY, int w, int h, int srcX,
+             int srcY, int baseX, int baseY, bool mmx, Plain plain, Lanes lanes) {
+  for (int y = 0; y < h; ++y) {
+    uint8_t* d = PixAt(dst, dstX, dstY + y);
+    const uint8_t* s = PixAt(src, srcX, srcY + y);
+    const uint8_t* b = base ? base->m_pBits + static_cast<intptr_t>(baseY + y) * src->m_nPitch + baseX * 4 : s;
+    int i = 0;
+    if (mmx) {
+      for (; i + 4 <= w; i += 4)
+        Store4(d + 4 * i, lanes(Load4(s + 4 * i), Load4(d + 4 * i), Load4(b + 4 * i)));
+      for (; i + 2 <= w; i += 2)
+        Store2(d + 4 * i, lanes(Load2(s + 4 * i), Load2(d + 4 * i), Load2(b + 4 * i)));
+    }
+    for (; i < w; ++i) plain(d + 4 * i, s + 4 * i, b + 4 * i);
+  }
+}
+
+// Clips, picks the path and runs; base == nullptr means no base picture.
+template <class Plain, class Lanes>
+void Blit(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
+          const CBuffer* base, int baseX, int baseY, Plain plain, Lanes lanes) {
+  PixBlitRect r{dstX, dstY, w, h, srcX, srcY};
+  if (!src || !src->m_pBits || !PixClipToDest(dst, r)) return;
+  if (base && !base->m_pBits) return;
+  // The base moves with the source when clipping drops columns or rows.
+  baseX += r.srcX - srcX;
+  baseY += r.srcY - srcY;
+  RunRows(dst, src, base, r.dstX, r.dstY, r.w, r.h, r.srcX, r.srcY, baseX, baseY, PixTakesMMX(dst, r.w),
+          plain, lanes);
+}
+
+inline uint8_t Mix8(int s, int d, int a) { return static_cast<uint8_t>(d + ((s - d) * a >> 8)); }
+
+// The lane blend of two widened pixels pairs by the per-pixel factor f(s16).
+template <class Factor>
+inline __m128i BlendPixels(__m128i s, __m128i d, Factor factor) {
+  __m128i sl = Lo16(s), sh = Hi16(s);
+  return _mm_packus_epi16(Blend16(sl, Lo16(d), factor(sl)), Blend16(sh, Hi16(d), factor(sh)));
+}
+inline __m128i AlphaBlendPixels(__m128i s, __m128i d) { return BlendPixels(s, d, AlphaFactor); }
+
+}  // namespace
+
+void PixBltAlpha(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY) {
+  Blit(dst, src, dstX, dstY, w, h, srcX, srcY, nullptr, 0, 0,
+       [](uint8_t* d, const uint8_t* s, const uint8_t*) {
+         const int a = s[3];
+         for (int c = 0; c < 3; ++c) d[c] = Mix8(s[c], d[c], a);
+         d[3] = static_cast<uint8_t>(a);
+       },
+       [](__m128i s, __m128i d, __m128i) { return AlphaBlendPixels(s, d); });
+}
+
+void PixBltConstAlpha(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY, int k) {
+  k = k < 0 ? 0 : k > 255 ? 255 : k;
+  const __m128i f = _mm_set1_epi16(static_cast<short>(k >> 1));
+  Blit(dst, src, dstX, dstY, w, h, srcX, srcY, nullptr, 0, 0,
+       [k](uint8_t* d, const uint8_t* s, const uint8_t*) {
+         for (int c = 0; c < 3; ++c) d[c] = Mix8(s[c], d[c], k);
+       },
+       [f](__m128i s, __m128i d, __m128i) { return BlendPixels(s, d, [f](__m128i) { return f; }); });
+}
+
+void PixBltAlphaOpacity(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
+                        int opacity) {
+  if (opacity >= 255) {
+    PixBltAlpha(dst, src, dstX, dstY, w, h, srcX, srcY);
+    return;
+  }
+  if (opacity < 0) opacity = 0;
+  const __m128i op = _mm_set1_epi16(static_cast<short>(opacity));
+  Blit(dst, src, dstX, dstY, w, h, srcX, srcY, nullptr, 0, 0,
+       [opacity](uint8_t* d, const uint8_t* s, const uint8_t*) {
+         const int a = s[3] * opacity >> 8;
+         for (int c = 0; c < 3; ++c) d[c] = Mix8(s[c], d[c], a);
+         d[3] = static_cast<uint8_t>(a);
+       },
+       [op](__m128i s, __m128i d, __m128i) {
+         // alpha x opacity is below 65536: the low half of the product, shifted logically, is exact.
+         return BlendPixels(s, d, [op](__m128i s16) {
+           __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+           return _mm_srli_epi16(_mm_srli_epi16(_mm_mullo_epi16(a, op), 8), 1);
+         });
+       });
+}
+
+void PixBltAdd(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY) {
+  Blit(dst, src, dstX, dstY, w, h, srcX, srcY, nullptr, 0, 0,
+       [](uint8_t* d, const uint8_t* s, const uint8_t*) {
+         for (int c = 0; c < 3; ++c) d[c] = AddSat(d[c], s[c]);
+       },
+       [](__m128i s, __m128i d, __m128i) { return _mm_adds_epu8(d, s); });
+}
+
+void PixBltSub(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY) {
+  Blit(dst, src, dstX, dstY, w, h, srcX, srcY, nullptr, 0, 0,
+       [](uint8_t* d, const uint8_t* s, const uint8_t*) {
+         for (int c = 0; c < 3; ++c) d[c] = SubSat(d[c], s[c]);
+       },
+       [](__m128i s, __m128i d, __m128i) { return _mm_subs_epu8(d, s); });
+}
+
+void PixBltOver(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
+                const CBuffer* base, int baseX, int baseY) {
+  if (!base) return;
+  Blit(dst, src, dstX, dstY, w, h, srcX, srcY, base, baseX, baseY,
+       [](uint8_t* d, const uint8_t* s, const uint8_t* b) {
+         const int a = s[3];
+         for (int c = 0; c < 3; ++c) d[c] = Mix8(s[c], b[c], a);
+         d[3] = static_cast<uint8_t>(a);
+       },
+       [](__m128i s, __m128i, __m128i b) { return AlphaBlendPixels(s, b); });
+}
+
+void PixBltOverAdd(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
+                   const CBuffer* base) {
+  if (!base) return;
+  Blit(dst, src, dstX, dstY, w, h, srcX, srcY, base, srcX, srcY,
+       [](uint8_t* d, const uint8_t* s, const uint8_t* b) {
+         const int a = s[3];
+         for (int c = 0; c < 3; ++c) d[c] = AddSat(d[c], Mix8(s[c], b[c], a));
+         d[3] = static_cast<uint8_t>(a);
+       },
+       [](__m128i s, __m128i d, __m128i b) { return _mm_adds_epu8(d, AlphaBlendPixels(s, b)); });
+}
+
+void PixBltOverSub(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
+                   const CBuffer* base) {
+  if (!base) return;
+  Blit(dst, src, dstX, dstY, w, h, srcX, srcY, base, srcX, srcY,
+       [](uint8_t* d, const uint8_t* s, const uint8_t* b) {
+         const int a = s[3];
+         for (int c = 0; c < 3; ++c) d[c] = SubSat(d[c], Mix8(s[c], b[c], a));
+         d[3] = static_cast<uint8_t>(a);
+       },
+       [](__m128i s, __m128i d, __m128i b) { return _mm_subs_epu8(d, AlphaBlendPixels(s, b)); });
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The 16-bit lane arithmetic of the MMX paths, four pixels (or two) per step. Every lane holds
+// one channel byte widened to 16 bits; products keep their low 16 bits, shifts are arithmetic and
+// results are packed back to bytes with unsigned saturation. Written with SSE2 (the x86-64
+// baseline) and, elsewhere, as the same arithmetic one lane at a time.
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define ZOR_PIX_SSE2 1
+#endif
+
+namespace pixlanes {
+
+// One channel of the lane blend: d + ((s - d) * f >> 7), f the halved factor, saturated.
+inline uint8_t BlendLane(int s, int d, int f) {
+  int16_t prod = static_cast<int16_t>((s - d) * f);
+  int v = d + (prod >> 7);
+  return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+inline uint8_t AddSat(int a, int b) { return static_cast<uint8_t>(a + b > 255 ? 255 : a + b); }
+inline uint8_t SubSat(int a, int b) { return static_cast<uint8_t>(a - b < 0 ? 0 : a - b); }
+
+#if ZOR_PIX_SSE2
+inline __m128i Load4(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store4(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i Load2(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline void Store2(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+
+// Per-pixel alpha factors (a >> 1) spread over the four lanes of each pixel of a widened pair.
+inline __m128i AlphaFactor(__m128i s16) {
+  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+  return _mm_srli_epi16(a, 1);
+}
+// d + ((s - d) * f >> 7) on widened lanes.
+inline __m128i Blend16(__m128i s16, __m128i d16, __m128i f16) {
+  __m128i prod = _mm_mullo_epi16(_mm_sub_epi16(s16, d16), f16);
+  return _mm_add_epi16(d16, _mm_srai_epi16(prod, 7));
+}
+inline __m128i Lo16(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+inline __m128i Hi16(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+#endif
+
+}  // namespace pixlanes

@@ -1,0 +1,68 @@
+// Silhouettes, tints and the tone offset over a screen rectangle.
+#include "gfx/pix_tint.h"
+
+#include "tests/gfx/pix_fixture.h"
+
+using namespace pixtest;
+
+TEST(PixBltTint, CopyAlphaClippedAndSilhouette) {
+  Buf src(3, 2), dst(3, 2);
+  src.fill({200, 100, 0, 128});
+  dst.fill({10, 20, 30, 40});
+  // Tint towards (B, G, R) = (0, 0, 255) by half: c = s + ((t - s) * 128 >> 8).
+  PixBltTint(dst.get(), src.get(), 0, 0, 3, 2, 0, 0, 0x000000FF, 128, 0);
+  EXPECT_EQ(dst.at(2, 1), (Px{100, 50, 127, 128}));
+  dst.fill({10, 20, 30, 40});
+  PixBltTint(dst.get(), src.get(), 0, 0, 3, 2, 0, 0, 0x000000FF, 128, 1);
+  EXPECT_EQ(dst.at(0, 0), (Px{PlainBlend(100, 10, 128), PlainBlend(50, 20, 128), PlainBlend(127, 30, 128), 128}));
+
+  // The screens' half darkening: 0x80 towards black, cut to what the source holds.
+  Buf big(5, 3);
+  big.fill({1, 1, 1, 1});
+  PixBltTintClipped(big.get(), src.get(), 0, 0, 5, 3, 1, 1, 0x80000000u, 0);
+  EXPECT_EQ(big.at(0, 0), (Px{100, 50, 0, 128}));
+  EXPECT_EQ(big.at(1, 0), (Px{100, 50, 0, 128}));
+  EXPECT_EQ(big.at(2, 0), (Px{1, 1, 1, 1}));
+  EXPECT_EQ(big.at(0, 1), (Px{1, 1, 1, 1}));
+
+  dst.fill({10, 20, 30, 40});
+  PixBltSilhouetteRgb(dst.get(), src.get(), 0, 0, 3, 2, 0, 0, 0xFFFFFF);
+  EXPECT_EQ(dst.at(1, 1), (Px{PlainBlend(255, 10, 128), PlainBlend(255, 20, 128), PlainBlend(255, 30, 128), 40}));
+  dst.fill({10, 20, 30, 40});
+  PixBltSilhouetteRgb(dst.get(), src.get(), 0, 0, 3, 2, 0, 0, 0xFF0000);  // red only
+  EXPECT_EQ(dst.at(0, 0), (Px{PlainBlend(0, 10, 128), PlainBlend(0, 20, 128), PlainBlend(255, 30, 128), 40}));
+}
+
+TEST(PixToneRect, PathByOffsetsAndWidth) {
+  std::vector<uint8_t> src(1280 * 720 * 4), dst(1280 * 720 * 4, 0xEE);
+  for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i % 4 == 3 ? 200 : 250 - i % 4);
+  auto px = [&](int x, int y) {
+    Px p;
+    std::memcpy(p.data(), &dst[(y * 1280 + x) * 4], 4);
+    return p;
+  };
+  struct Case {
+    plat::RECT rc;
+    int r, g, b;
+    int mmx;
+    Px want;
+  } cases[] = {
+      {{0, 0, 1, 0}, 10, -10, 0, 1, {250, 239, 255, 0}},    // mixed signs: plain, alpha 0
+      {{0, 0, 1, 0}, 10, 10, 10, 1, {255, 255, 255, 200}},  // all positive, even width: adds, alpha kept
+      {{0, 0, 2, 0}, 10, 10, 10, 1, {255, 255, 255, 0}},    // odd width: plain
+      {{0, 0, 1, 0}, -300, 0, -1, 1, {249, 249, 0, 200}},   // all <= 0: subtracts, clamped to -255
+      {{0, 0, 1, 0}, 10, 10, 10, 0, {255, 255, 255, 0}},    // application flag off: plain
+      {{-5, -5, 0, 0}, 0, 0, 0, 1, {250, 249, 248, 0}},     // cut to (0,0)-(0,0): odd width
+  };
+  for (const Case& c : cases) {
+    g_cApp.m_bUseMMX = c.mmx;
+    std::fill(dst.begin(), dst.end(), 0xEE);
+    PixToneRect(&c.rc, dst.data(), src.data(), c.r, c.g, c.b);
+    EXPECT_EQ(px(0, 0), c.want) << c.r << "," << c.g << "," << c.b << " width " << c.rc.right - c.rc.left + 1;
+    EXPECT_EQ(px(0, 1), (Px{0xEE, 0xEE, 0xEE, 0xEE}));
+  }
+  g_cApp.m_bUseMMX = 1;
+  plat::RECT corner{1278, 719, 2000, 900};
+  PixToneRect(&corner, dst.data(), src.data(), 1, 1, 1);
+  EXPECT_EQ(px(1279, 719), (Px{251, 250, 249, 200}));
+}
