@@ -28,5 +28,6 @@ void ScrDefineMacro(const char* name, const char** pos);
 void ScrIndexLocalLabels(int32_t line);
 
 // Finds the file's source and reads it into g_WorkBufB, terminated at its length (a packed
-// source is read into g_WorkBufA and unpacked). False when no source has it.
-bool ScrReadSource(const char* file, size_t* len);
+// source is read into g_WorkBufA and unpacked). 1 read, 0 when no source has it, -1 when the
+// packed source found does not unpack (reported here).
+int ScrReadSource(const char* file, size_t* len);

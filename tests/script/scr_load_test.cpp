@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "gfx/CArc.h"
+#include "tests/support/huff_packer.h"
 
 #include "script/scr_message.h"
 #include "tests/script/script_test_util.h"
@@ -99,6 +104,20 @@ TEST_F(LoadTest, MacrosTakeNoNumbersAndReloadsKeepTheNumbering) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(LoadTest, MacroKnownFromAnotherFileIsReadSilently) {
+  ASSERT_TRUE(WriteScriptTxt(Dir(), "A", kMacros));
+  ASSERT_TRUE(WriteScriptTxt(Dir(), "B", ScriptText({u8"::START", u8"^macro(\"M\")", u8"other", u8"^endm", u8"y",
+                                                     u8"::END"})));
+  ScrLoadFile("A", nullptr);
+  ScrLoadFile("B", nullptr);  // as a ^gsb into B does
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"::START", "y", "::END"}));
+  ScrLoadFile("A", "L");  // and the ^ret back into A
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"::START", "cmd", "::L", "x", "::END"}));
+  EXPECT_EQ(g_RootContext.m_nLine, 4);
+  EXPECT_EQ(Lines(NodeList(NamedListFind(g_pMacros, "M"))).size(), 2u);
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(LoadTest, MacroRefusals) {
   SetStr("mn", "FROMVAR");
   Load(ScriptText({
@@ -153,13 +172,46 @@ TEST_F(LoadTest, LocalLabelScanStopsAt65536) {
 }
 
 TEST_F(LoadTest, SourcesInTheirOrder) {
-  // Only the plain source here; the packed ones are covered with the archive tests.
-  ASSERT_TRUE(WriteScriptTxt(Dir(), "PLAIN", ScriptText({u8"::START", u8"plain", u8"::END"})));
-  ScrLoadFile("PLAIN", nullptr);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"::START", "plain", "::END"}));
-  ScrLoadFile("plain", nullptr);  // names are found whatever their case on disk
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"::START", "plain", "::END"}));
+  auto text = [](const char8_t* from) { return ScriptText({u8"::START", from, u8"::END"}); };
+  ASSERT_TRUE(WriteScriptTxt(Dir(), "A", text(u8"txt")));
+  ASSERT_TRUE(WriteScriptScr(Dir(), "A", text(u8"scr")));
+  ASSERT_TRUE(WriteScriptScr(Dir(), "B", text(u8"scr")));
+  ASSERT_TRUE(WriteScriptArchive(Dir() + "/SCR.QVA", {{"A", text(u8"arc")}, {"B", text(u8"arc")}, {"C", text(u8"arc")}}));
+  CArc arc;
+  ASSERT_EQ(arc.Open((std::string(g_szBaseDir) + "\\SCR.QVA").c_str(), 0), 1);
+  g_pScrArc = &arc;
+  struct Case {
+    const char* file;
+    const char* from;
+  } cases[] = {{"A", "txt"}, {"B", "scr"}, {"C", "arc"}, {"a", "txt"}, {"c", "arc"}};
+  for (const Case& c : cases) {
+    ScrLoadFile(c.file, nullptr);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"::START", c.from, "::END"})) << c.file;
+    EXPECT_EQ(g_RootContext.m_nLine, 2);
+  }
   EXPECT_TRUE(Boxes().empty());
+  ScrLoadFile("D", nullptr);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{"エラー", "「 D 」スクリプトファイルは存在しません。"}}));
+  g_pScrArc = nullptr;
+}
+
+TEST_F(LoadTest, PackedSourceThatDoesNotUnpack) {
+  std::vector<uint8_t> packed = HuffPack(ScriptText({u8"::START", u8"「長い行です」", u8"::END"}));
+  packed.resize(packed.size() / 2);  // the codes end early
+  std::filesystem::create_directories(Dir() + "/SCR");
+  {
+    std::ofstream(Dir() + "/SCR/CUT.scr", std::ios::binary).write(reinterpret_cast<const char*>(packed.data()), packed.size());
+    std::ofstream(Dir() + "/SCR/TINY.scr", std::ios::binary).write("\x05\x00", 2);
+  }
+  for (const char* name : {"CUT", "TINY"}) {
+    ScrLoadFile(name, nullptr);
+    EXPECT_EQ(Boxes(), (std::vector<Box>{{"エラー", "「 " + std::string(name) + " 」スクリプトファイルが壊れています。"}}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"::START", "^ret", "::END"}));
+  }
+  // An empty packed script is empty text: its label is missing.
+  ASSERT_TRUE(WriteScriptScr(Dir(), "EMPTY", ""));
+  ScrLoadFile("EMPTY", nullptr);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{"エラー", "「 START 」ラベルは存在しません。\n「 EMPTY 」ファイルを無効化します。"}}));
 }
 
 }  // namespace
