@@ -144,7 +144,7 @@ void Cmd_float() {
     case 12: {
       char full[1400];
       if (g_anArgType[1] != '$' || !ScrShellTargetAllowed(ScrArgStr(1), full, sizeof full)) {
-        ScrMessage(SCR_CAP_DEBUG, "float(12) で開けるのは http:// または https:// のアドレスか、ゲームのフォルダ内のファイルだけです。");
+        ScrMessage(kScrCapDebug, "float(12) で開けるのは http:// または https:// のアドレスか、ゲームのフォルダ内のファイルだけです。");
         break;
       }
       game->ShellOpen(full);

@@ -55,7 +55,7 @@ void Cmd_str() {
 
 void Cmd_rand() {
   if (g_anArgType[0] != '%') {
-    ScrMessage(SCR_CAP_DEBUG, "randコマンドの引数が不正です。");
+    ScrMessage(kScrCapDebug, "randコマンドの引数が不正です。");
     return;
   }
   const int32_t n = ScrArgInt(0);

@@ -64,7 +64,7 @@ void Declare(const ContainerKind& kind) {
   ParseArgsOfText();
   const char* name = ScrArgStr(0);
   if (NamedListFind(RootVars(), name) != nullptr) {
-    ScrMessage(SCR_CAP_DEBUG, kind.redeclared, name);
+    ScrMessage(kScrCapDebug, kind.redeclared, name);
     return;
   }
   if (g_anArgType[1] == 0) return;  // without a first value nothing is created
@@ -78,11 +78,11 @@ NamedList* FindContainer(const ContainerKind& kind) {
   const char* name = ScrArgStr(0);
   NamedNode* var = NamedListFind(RootVars(), name);
   if (var == nullptr) {
-    ScrMessage(SCR_CAP_DEBUG, kind.undeclared, name);
+    ScrMessage(kScrCapDebug, kind.undeclared, name);
     return nullptr;
   }
   if (var->m_cType != '*') {
-    ScrMessage(SCR_CAP_DEBUG, "変数 %s はキュー、スタック、プール変数ではありません。", name);
+    ScrMessage(kScrCapDebug, "変数 %s はキュー、スタック、プール変数ではありません。", name);
     return nullptr;
   }
   return NodeList(var);
@@ -101,7 +101,7 @@ void Take(const ContainerKind& kind, bool first) {
   if (list == nullptr) return;
   NamedNode* item = first ? list->m_pHead : list->m_pTail;
   if (item == nullptr) {
-    ScrMessage(SCR_CAP_DEBUG, kind.empty, ScrArgStr(0));
+    ScrMessage(kScrCapDebug, kind.empty, ScrArgStr(0));
     return;
   }
   NamedNode* reg = ScrReg();
@@ -160,7 +160,7 @@ void Cmd_def() {
   char name[kTokenBufSize];
   ScrReadToken(&p, name);
   if (NamedListFind(RootVars(), name) != nullptr) {
-    ScrMessage(SCR_CAP_DEBUG, "定数 %s が再宣言されているか、同じ名前の変数が存在します。", name);
+    ScrMessage(kScrCapDebug, "定数 %s が再宣言されているか、同じ名前の変数が存在します。", name);
     return;
   }
   if (*p == '"') {
@@ -187,14 +187,14 @@ void Cmd_var() {
   while (*p != '\0') {
     const char prefix = *p++;
     ScrReadToken(&p, name);
-    if (NamedListFind(RootVars(), name) != nullptr) ScrMessage(SCR_CAP_DEBUG, "変数 %s が再宣言されました。", name);
+    if (NamedListFind(RootVars(), name) != nullptr) ScrMessage(kScrCapDebug, "変数 %s が再宣言されました。", name);
     const int32_t zero = 0;
     const float fzero = 0.0f;
     switch (prefix) {
       case '%': NamedListAppend(name, RootVars(), '%', &zero); break;
       case '$': NamedListAppend(name, RootVars(), '$', ""); break;
       case '!': NamedListAppend(name, RootVars(), '!', &fzero); break;
-      default: ScrMessage(SCR_CAP_DEBUG, "変数%sの宣言に不正な識別子が使用されています。", name); break;
+      default: ScrMessage(kScrCapDebug, "変数%sの宣言に不正な識別子が使用されています。", name); break;
     }
     if (*p == ',') ++p;
   }
@@ -225,7 +225,7 @@ void DeclareGlobalVar(const char* text) {
   if (prefix != '%' && prefix != '$' && prefix != '!') {
     ScrReadToken(&p, name);
     if (name[0] == '\0') ScrCopyCut(name, sizeof name, start, 1);
-    ScrMessage(SCR_CAP_DEBUG, "グローバル変数%sの宣言に型識別子がありません。", name);
+    ScrMessage(kScrCapDebug, "グローバル変数%sの宣言に型識別子がありません。", name);
     return;
   }
   ++p;
@@ -243,7 +243,7 @@ void DeclareGlobalVar(const char* text) {
         ScrReadToken(&p, src);
         const NamedNode* var = NamedListFind(RootVars(), src);
         if (var == nullptr) {
-          ScrMessage(SCR_CAP_DEBUG, "globalコマンドの引数変数が存在しません。");
+          ScrMessage(kScrCapDebug, "globalコマンドの引数変数が存在しません。");
         } else {
           ScrCopyCut(str, sizeof str, NodeStr(var));
         }
@@ -256,7 +256,7 @@ void DeclareGlobalVar(const char* text) {
       ScrReadToken(&p, src);
       const NamedNode* var = NamedListFind(RootVars(), src);
       if (var == nullptr) {
-        ScrMessage(SCR_CAP_DEBUG, "globalコマンドの引数変数が存在しません。");
+        ScrMessage(kScrCapDebug, "globalコマンドの引数変数が存在しません。");
       } else if (var->m_pValue != nullptr) {
         std::memcpy(&bits, var->m_pValue, 4);  // the 4 value bytes, unchanged
       }

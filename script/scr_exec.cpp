@@ -103,7 +103,7 @@ void ExecCommand(ScriptContext* ctx, const char* text) {
       StartMacro(ctx, macro);
     } else {
       // A word that is neither a keyword nor a macro has no handler.
-      ScrMessage(SCR_CAP_DEBUG, "コマンド %s は定義されていません。", word);
+      ScrMessage(kScrCapDebug, "コマンド %s は定義されていません。", word);
     }
     return;
   }
@@ -118,7 +118,7 @@ void ExecCommand(ScriptContext* ctx, const char* text) {
 // A variable target of an assignment; the system does not check it, we report a missing one.
 NamedNode* FindTarget(const ScriptContext* ctx, const char* name) {
   NamedNode* var = ScrFindVar(ctx, name);
-  if (var == nullptr) ScrMessage(SCR_CAP_DEBUG, "変数 %s は宣言されていません。", name);
+  if (var == nullptr) ScrMessage(kScrCapDebug, "変数 %s は宣言されていません。", name);
   return var;
 }
 
@@ -133,7 +133,7 @@ void ExecIntAssign(ScriptContext* ctx, const char* text) {
   NamedNode* var = FindTarget(ctx, name);
   if (var == nullptr) return;
   if (var->m_cType != '%') {
-    ScrMessage(SCR_CAP_DEBUG, "変数 %s は整数変数ではありません。", name);
+    ScrMessage(kScrCapDebug, "変数 %s は整数変数ではありません。", name);
     return;
   }
   const uint32_t a = static_cast<uint32_t>(NodeInt(var));
@@ -168,7 +168,7 @@ void ExecIntAssign(ScriptContext* ctx, const char* text) {
 void AppendConstant(const char* name, std::string* out) {
   const NamedNode* c = NamedListFind(g_pConstants, name);
   if (c == nullptr) {
-    ScrMessage(SCR_CAP_DEBUG, "名前付き定数 %s は定義されていません。", name);
+    ScrMessage(kScrCapDebug, "名前付き定数 %s は定義されていません。", name);
     return;
   }
   *out += std::to_string(NodeInt(c));
@@ -191,7 +191,7 @@ void ExecStringAssign(ScriptContext* ctx, const char* text) {
       ScrReadToken(&p, item);
       const NamedNode* var = ScrFindVar(ctx, item);
       if (var == nullptr) {
-        ScrMessage(SCR_CAP_DEBUG, "変数 %s は宣言されていません。", item);
+        ScrMessage(kScrCapDebug, "変数 %s は宣言されていません。", item);
       } else if (var->m_cType == '$') {
         joined += NodeStr(var);
       }
@@ -210,7 +210,7 @@ void ExecStringAssign(ScriptContext* ctx, const char* text) {
   NamedNode* var = FindTarget(ctx, name);
   if (var == nullptr) return;
   if (var->m_cType != '$') {
-    ScrMessage(SCR_CAP_DEBUG, "変数 %s は文字列変数ではありません。", name);
+    ScrMessage(kScrCapDebug, "変数 %s は文字列変数ではありません。", name);
     return;
   }
   std::string value;
@@ -321,7 +321,7 @@ void ScrStopContext(ScriptContext* ctx, const char* fmt, ...) {
   std::vsnprintf(text, sizeof text, fmt, ap);
   va_end(ap);
   std::string shown = std::string(text) + "\n        スクリプトの実行を終了します。";
-  ScrShowText(shown.c_str(), SCR_CAP_DEBUG);
+  ScrShowText(shown.c_str(), kScrCapDebug);
   ScrGetCalls().scene->SetNextStatement(0);
   if (ctx == &g_RootContext) {
     s_rootStopped = true;

@@ -68,7 +68,7 @@ bool LabelArg(ScriptContext* ctx, const char* rest, char* label) {
   if (arg[0] == '$') {
     const char* value = ScrStringVar(ctx, arg + 1);
     if (value == nullptr) {
-      ScrMessage(SCR_CAP_DEBUG, "変数 %s は宣言されていません。", arg + 1);
+      ScrMessage(kScrCapDebug, "変数 %s は宣言されていません。", arg + 1);
       return false;
     }
     ScrCopyCut(label, kTokenBufSize, value);
@@ -102,7 +102,7 @@ bool ParseJumpTarget(ScriptContext* ctx, const char* rest, JumpTarget* t) {
   if (ok && arg[0] == '$') {
     spec = ScrStringVar(ctx, arg + 1);
     if (spec == nullptr) {
-      ScrMessage(SCR_CAP_DEBUG, "変数 %s は宣言されていません。", arg + 1);
+      ScrMessage(kScrCapDebug, "変数 %s は宣言されていません。", arg + 1);
       return false;
     }
   }
@@ -322,7 +322,7 @@ void DoSw(ScriptContext* ctx, const char* rest) {
   const NamedNode* var = ScrFindVar(ctx, name);
   if (var == nullptr) {
     // Neither a case nor the default can be chosen: the whole switch is passed over.
-    ScrMessage(SCR_CAP_DEBUG, "変数 %s は宣言されていません。", name);
+    ScrMessage(kScrCapDebug, "変数 %s は宣言されていません。", name);
     SkipTo(ctx, ctx->m_pLineNode->m_pNext, "sw", 0);
     return;
   }

@@ -41,7 +41,7 @@ class TextOut {
 const char* NameDisplay(ScriptContext* ctx, const char* p, TextOut* out, bool hasWindow) {
   ScrSceneCalls* scene = ScrGetCalls().scene;
   if (!hasWindow) {
-    ScrMessage(SCR_CAP_DEBUG, "%s", kNoWindowForName);
+    ScrMessage(kScrCapDebug, "%s", kNoWindowForName);
   } else {
     scene->ShowCurrentWindow();
   }
@@ -139,7 +139,7 @@ void ScrExecText(ScriptContext* ctx, const char* text) {
   MarkReadAlready();
   if (!hasWindow) {
     // Nothing to type into: the text is in the backlog and the script goes on.
-    ScrMessage(SCR_CAP_DEBUG, "%s", kNoWindowForText);
+    ScrMessage(kScrCapDebug, "%s", kNoWindowForText);
   } else {
     scene->StartTextOutput(count);
     scene->SetPendState(PND_TEXT);
@@ -163,7 +163,7 @@ void ScrExecChoice(ScriptContext* ctx, const char* text) {
   scene->SetNextStatement(0);
   if (!scene->HasCurrentWindow()) {
     // No window to lay the list out in: the list is not shown and the script goes on.
-    ScrMessage(SCR_CAP_DEBUG, "%s", kNoWindowForName);
+    ScrMessage(kScrCapDebug, "%s", kNoWindowForName);
     return;
   }
   scene->ShowCurrentWindow();
