@@ -62,13 +62,15 @@ class ExecTest : public ScriptTest {
     ScrPositionOn(&g_RootContext, g_RootContext.m_nLine - 1);
   }
 
-  // One pass of the frame tick: statements while they need no wait. Returns the count run.
+  // One pass of the frame tick: statements while they need no wait and nothing is pending (the
+  // message-wait step runs statements only then). Returns the count run.
   int Pass(int limit = 100000) {
     int n = 0;
     do {
       ScrExecStatement(ScrInnermostContext());
       ++n;
-    } while (Calls().nextStatement == 1 && n < limit && !Calls().Logged("PostClose"));
+    } while (Calls().nextStatement == 1 && Calls().pendState == PND_NONE && n < limit &&
+             !Calls().Logged("PostClose"));
     return n;
   }
 
