@@ -4,13 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/fault.h"
+
 int CBuffer::Create(int mode, int width, int height, int* mmxFlag) {
   SetHeader(32, width, height);
   if (mode == 1) {
     // (width x height + 4) pixels: the MMX loops move two pixels at a time past the last one.
     uint64_t count = static_cast<uint64_t>(width < 0 ? 0 : width) * static_cast<uint64_t>(height < 0 ? -height : height);
     uint64_t bytes = (count + 4) * 4;
-    if (bytes > 0xFFFFFFFFull) return 1;
+    if (bytes > 0xFFFFFFFFull || plat::FaultActive(plat::Fault::kAllocation)) return 1;
     auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(bytes) + 8));
     if (!block) return 1;
     m_pHeap = block;
@@ -70,15 +72,19 @@ void CBuffer::AttachBits(int bitsPerPixel, int width, int height, void* bits) {
 }
 
 void CBuffer::AttachPackedDib(const void* packedDib) {
-  const auto* h = static_cast<const plat::BITMAPINFOHEADER*>(packedDib);
+  // Copied out: a packed DIB inside a file or resource need not be 4-byte aligned (a BMP file's
+  // header starts at offset 14). Fields past biSize are not the header's and read as 0.
+  plat::BITMAPINFOHEADER h = {};
+  std::memcpy(&h.biSize, packedDib, sizeof h.biSize);
+  std::memcpy(&h, packedDib, std::clamp<size_t>(h.biSize, sizeof h.biSize, sizeof h));
   plat::DWORD colors = 0;
-  if (h->biSize >= 36 && h->biClrUsed != 0) {
-    colors = h->biClrUsed;
-  } else if (h->biBitCount <= 8) {
-    colors = 1u << h->biBitCount;
+  if (h.biSize >= 36 && h.biClrUsed != 0) {
+    colors = h.biClrUsed;
+  } else if (h.biBitCount <= 8) {
+    colors = 1u << h.biBitCount;
   }
-  SetHeader(h->biBitCount, h->biWidth, h->biHeight);
-  m_pBits = const_cast<uint8_t*>(static_cast<const uint8_t*>(packedDib)) + h->biSize + 4 * colors;
+  SetHeader(h.biBitCount, h.biWidth, h.biHeight);
+  m_pBits = const_cast<uint8_t*>(static_cast<const uint8_t*>(packedDib)) + h.biSize + 4 * colors;
 }
 
 namespace {
@@ -87,13 +93,14 @@ namespace {
 template <typename Step>
 void ConvertRows(const CBuffer* src, int w, int h, CBuffer* dst, int sbpp, int dbpp, Step step) {
   if (w <= 0 || h == 0) return;
-  w = std::min(w, dst->Width());
+  if (!src->m_pBits || !dst->m_pBits) return;
+  // Callers pass w and h within the source; the source's own size bounds the reads all the same.
+  w = std::min({w, dst->Width(), src->Width()});
   bool flip = h < 0;
-  int rows = std::min(flip ? -h : h, dst->Height());
   int srcH = src->Height();
+  int rows = std::min({flip ? -h : h, dst->Height(), srcH});
   for (int r = 0; r < rows; ++r) {
     int sr = flip ? srcH - 1 - r : r;
-    if (sr < 0) break;
     const uint8_t* sp = src->m_pBits + static_cast<intptr_t>(sr) * src->m_nPitch;
     uint8_t* dp = dst->m_pBits + static_cast<intptr_t>(r) * dst->m_nPitch;
     for (int x = 0; x < w; ++x, sp += sbpp, dp += dbpp) step(sp, dp);
@@ -111,6 +118,7 @@ void PixConvert24To32(const CBuffer* src, int w, int h, CBuffer* dst) {
 }
 
 void PixConvertPal8To32(const CBuffer* src, int w, int h, CBuffer* dst, const plat::RGBQUAD* palette) {
+  if (!palette) return;
   ConvertRows(src, w, h, dst, 1, 4, [palette](const uint8_t* s, uint8_t* d) {
     const plat::RGBQUAD& q = palette[*s];
     d[0] = q.rgbBlue;

@@ -8,11 +8,11 @@
 
 #include "platform/backend.h"
 #include "platform/headless/driver.h"
+#include "platform/sched.h"
 
 namespace plat {
 
 namespace {
-std::atomic<DWORD> g_virtualNow{0};
 std::atomic<UINT> g_periodMin{1};
 std::atomic<UINT> g_periodMax{1000000};
 
@@ -24,7 +24,7 @@ DWORD RealNow() {
 }
 }  // namespace
 
-DWORD GetTickCount() { return IsHeadless() ? g_virtualNow.load() : RealNow(); }
+DWORD GetTickCount() { return IsHeadless() ? sched::VirtualTicks() : RealNow(); }
 DWORD timeGetTime() { return GetTickCount(); }
 
 void timeGetDevCaps(TIMECAPS* caps) {
@@ -36,8 +36,17 @@ void timeEndPeriod(UINT) {}
 
 void Sleep(DWORD ms) {
   if (IsHeadless()) {
-    g_virtualNow.fetch_add(ms);
-    if (ms == 0) sched_yield();
+    // A sleep is a timed wait on nothing: the virtual clock reaches the deadline once every
+    // counted thread is blocked. Sleep(0) only yields and lets no time pass.
+    if (ms == 0) {
+      sched_yield();
+      return;
+    }
+    std::unique_lock<std::mutex> lk(sched::Mutex());
+    sched::ThreadRec* self = sched::Self();
+    uint64_t deadline = sched::VirtualNow() + ms;
+    while (sched::Block(lk, self, true, deadline, {})) {
+    }
     return;
   }
   if (ms == 0) {
@@ -48,7 +57,7 @@ void Sleep(DWORD ms) {
 }
 
 namespace headless {
-void SetClock(DWORD ms) { g_virtualNow.store(ms); }
+void SetClock(DWORD ms) { sched::SetVirtualTicks(ms); }
 void SetTimerCaps(UINT periodMin, UINT periodMax) {
   g_periodMin.store(periodMin);
   g_periodMax.store(periodMax);
