@@ -30,7 +30,9 @@ TEST(CBuffer, HeapBuffers) {
       EXPECT_EQ(reinterpret_cast<uintptr_t>(b.m_pBits) % 8, 0u);
       EXPECT_TRUE(b.UsesMMX());
       std::vector<uint8_t> zero(static_cast<size_t>(c.w) * c.h * 4, 0);
-      EXPECT_EQ(std::memcmp(b.m_pBits, zero.data(), zero.size()), 0);
+      if (!zero.empty()) {
+        EXPECT_EQ(std::memcmp(b.m_pBits, zero.data(), zero.size()), 0);
+      }
       // Four pixels of slack behind the picture for the two-pixel loops.
       std::memset(b.m_pBits, 0xAB, zero.size() + 16);
     } else {
