@@ -51,7 +51,7 @@ void ScrParseArgs(char* const* args, const char** pos, uint32_t* types) {
   int slot = 0;
   while (*p != ')') {
     if (slot >= kArgCount) {
-      if (*p != '\0') ScrMessage(SCR_CAP_DEBUG, "パラメータが多すぎます。以降のパラメータは捨てられます。");
+      if (*p != '\0') ScrMessage(kScrCapDebug, "パラメータが多すぎます。以降のパラメータは捨てられます。");
       PassRest(&p);
       break;
     }
@@ -64,9 +64,9 @@ void ScrParseArgs(char* const* args, const char** pos, uint32_t* types) {
       types[slot] = static_cast<unsigned char>(c);
       const NamedNode* var = NamedListFind(&g_RootContext.m_Vars, name);
       if (!var) {
-        ScrMessage(SCR_CAP_DEBUG, "引数リスト中の変数%c%sは宣言されていません。", c, name);
+        ScrMessage(kScrCapDebug, "引数リスト中の変数%c%sは宣言されていません。", c, name);
       } else if (!StoreNodeValue(value, var)) {
-        ScrMessage(SCR_CAP_DEBUG, "引数リスト中の変数%c%sの型が不正です。", c, name);
+        ScrMessage(kScrCapDebug, "引数リスト中の変数%c%sの型が不正です。", c, name);
       }
     } else if (c == '"' || c == '\'') {
       ++p;
@@ -98,12 +98,12 @@ void ScrParseArgs(char* const* args, const char** pos, uint32_t* types) {
       ScrReadToken(&p, name);
       const NamedNode* k = NamedListFind(g_pConstants, name);
       if (!k) {
-        ScrMessage(SCR_CAP_DEBUG, "名前付き定数 %s は定義されていません。", name);
+        ScrMessage(kScrCapDebug, "名前付き定数 %s は定義されていません。", name);
         PassRest(&p);
         break;
       }
       if (!StoreNodeValue(value, k)) {
-        ScrMessage(SCR_CAP_DEBUG, "名前付き定数 %s の値が不正です。", name);
+        ScrMessage(kScrCapDebug, "名前付き定数 %s の値が不正です。", name);
         PassRest(&p);
         break;
       }

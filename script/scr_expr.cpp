@@ -15,7 +15,7 @@ namespace {
 // report a missing one and use 0 (or the empty string) so that the statement goes on.
 const NamedNode* FindVar(char prefix, const char* name) {
   const NamedNode* v = NamedListFind(&g_RootContext.m_Vars, name);
-  if (!v) ScrMessage(SCR_CAP_DEBUG, "式中の変数%c%sは宣言されていません。", prefix, name);
+  if (!v) ScrMessage(kScrCapDebug, "式中の変数%c%sは宣言されていません。", prefix, name);
   return v;
 }
 
@@ -211,7 +211,7 @@ int ScrEvalCondition(const char** pos) {
       case OP_LT: return c < 0;
       case OP_GT: return c > 0;
       default:
-        ScrMessage(SCR_CAP_DEBUG, "文字列の関係演算に使えない演算子が使用されています。");
+        ScrMessage(kScrCapDebug, "文字列の関係演算に使えない演算子が使用されています。");
         return 0;
     }
   }
@@ -220,7 +220,7 @@ int ScrEvalCondition(const char** pos) {
   NumOperand b = ReadNumOperand(pos);
   int k = FindStringInTable(g_apszOperators, op);
   if (k < OP_EQ || k > OP_GT) {
-    ScrMessage(SCR_CAP_DEBUG, "数値の関係演算に使えない演算子が使用されています。");
+    ScrMessage(kScrCapDebug, "数値の関係演算に使えない演算子が使用されています。");
     return 0;
   }
   if (!a.isFloat && !b.isFloat) return Compare(k, a.i, b.i);

@@ -136,7 +136,7 @@ int ScrLoadText(size_t len, const char* file, const char* label) {
   IndexText(reinterpret_cast<const char*>(g_WorkBufB.data()));
   const NamedNode* found = NamedListFind(g_pLabels, label);
   if (!found) {
-    ScrMessage(SCR_CAP_ERROR, "「 %s 」ラベルは存在しません。\n「 %s 」ファイルを無効化します。", label, file);
+    ScrMessage(kScrCapError, "「 %s 」ラベルは存在しません。\n「 %s 」ファイルを無効化します。", label, file);
     ScrUseDefaultScript();
     IndexText(reinterpret_cast<const char*>(g_WorkBufB.data()));
     found = NamedListFind(g_pLabels, "START");
@@ -150,7 +150,7 @@ int ScrLoadText(size_t len, const char* file, const char* label) {
 int ScrLoadFile(const char* file, const char* label) {
   size_t len = 0;
   int found = ScrReadSource(file, &len);
-  if (found == 0) ScrMessage(SCR_CAP_ERROR, "「 %s 」スクリプトファイルは存在しません。", file);
+  if (found == 0) ScrMessage(kScrCapError, "「 %s 」スクリプトファイルは存在しません。", file);
   if (found != 1) len = ScrUseDefaultScript();
   return ScrLoadText(len, file, label);
 }

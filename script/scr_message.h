@@ -6,5 +6,5 @@ void ScrMessage(const char* caption, const char* fmt, ...) __attribute__((format
 void ScrShowText(const char* text, const char* caption);
 
 // Captions of the interpreter.
-#define SCR_CAP_DEBUG "デバッグ"
-#define SCR_CAP_ERROR "エラー"
+#define kScrCapDebug "デバッグ"
+#define kScrCapError "エラー"

@@ -132,7 +132,7 @@ void ReadText(StatementOut& out, const char** pos) {
       if (*p != ']') {
         // The name display is cut by the line end: both messages, and the statement ends with
         // its line.
-        ScrMessage(SCR_CAP_DEBUG, "名前表示指定が不正です。");
+        ScrMessage(kScrCapDebug, "名前表示指定が不正です。");
         ScrShowText(out.Text(), "表示文字列が不正です。");
         PassLineEnd(&p);
         break;
@@ -146,7 +146,7 @@ void ReadText(StatementOut& out, const char** pos) {
         ScrSkipToEol(&p);
         PassLineEnd(&p);
       } else if (*p != '\0' && !ScrIsDoubleByte(p)) {
-        ScrMessage(SCR_CAP_DEBUG, "名前表示指定が不正です。");
+        ScrMessage(kScrCapDebug, "名前表示指定が不正です。");
       }
       continue;
     }

@@ -57,7 +57,7 @@ int ScrReadSource(const char* file, size_t* len) {
   if (r < 0) {
     // The system has no word for a packed script that does not unpack; it is reported, and the
     // caller goes on as for a missing file.
-    ScrMessage(SCR_CAP_ERROR, "「 %s 」スクリプトファイルが壊れています。", file);
+    ScrMessage(kScrCapError, "「 %s 」スクリプトファイルが壊れています。", file);
   }
   return r;
 }

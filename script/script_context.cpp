@@ -23,3 +23,15 @@ void ScrPositionOn(ScriptContext* ctx, int32_t n) {
 }
 
 NamedNode* ScrReg() { return g_RootContext.m_Vars.m_pHead; }
+
+void ScrSetRegInt(int32_t v) {
+  if (NamedNode* reg = ScrReg()) NodeSetInt(reg, v);
+}
+
+void ScrSetRegFloat(float v) {
+  if (NamedNode* reg = ScrReg()) NodeSetFloat(reg, v);
+}
+
+void ScrSetRegString(const char* s) {
+  if (NamedNode* reg = ScrReg()) NodeSetString(reg, s);
+}

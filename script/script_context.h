@@ -37,3 +37,7 @@ void ScrPositionOn(ScriptContext* ctx, int32_t n);
 
 // The result register: the first node of the root variables (null before the built-ins exist).
 NamedNode* ScrReg();
+// A command's result into "reg": its value block is made anew when the type changes.
+void ScrSetRegInt(int32_t v);
+void ScrSetRegFloat(float v);
+void ScrSetRegString(const char* s);

@@ -328,7 +328,7 @@ TEST_F(VirtualScreenTest, CopyScreenRects) {
 TEST(VsRaster, TheStateChoosesTheMode) {
   static std::vector<int> modes;
   static int result;
-  RasterKernel fake = [](CBuffer*, int mode, int update) {
+  RasterKernel fake = [](CBuffer*, const CBuffer*, int mode, int update) {
     modes.push_back(mode * 10 + update);
     return result;
   };
@@ -340,11 +340,25 @@ TEST(VsRaster, TheStateChoosesTheMode) {
     modes.clear();
     result = c.kernelResult;
     int state = c.state;
-    CBuffer view;
-    EXPECT_EQ(vsRunRaster(fake, &view, 1, &state), c.kernelResult);
+    CBuffer dst, screen;
+    EXPECT_EQ(vsRunRaster(fake, &dst, &screen, 1, &state), c.kernelResult);
     EXPECT_EQ(modes, std::vector<int>{c.mode * 10 + 1}) << c.state;
     EXPECT_EQ(state, c.stateAfter) << c.state;
   }
+}
+
+TEST_F(VirtualScreenTest, RasterWrappersDrawIntoVs2) {
+  int state = 1;
+  g_pnRasterState = &state;
+  Fill(g_pVs1, 5);
+  vsClear(g_pVs2, 0);
+  EXPECT_EQ(vsRasterShake(g_pVs1, 1), 0);  // started
+  EXPECT_EQ(state, 2);
+  EXPECT_EQ(Px(g_pVs2, 640, 360)[2], 5);  // the picture reached vs2
+  state = 3;
+  EXPECT_EQ(vsRasterShake(g_pVs1, 1), 1);  // stopping: the shake runs down at once
+  EXPECT_EQ(state, 0);
+  g_pnRasterState = nullptr;
 }
 
 }  // namespace

@@ -54,6 +54,20 @@ TEST_F(ScriptTest, NamedConstantsInOrder) {
   EXPECT_EQ(n, nullptr);
 }
 
+TEST_F(ScriptTest, RegTakesTheResultsType) {
+  NamedNode* reg = ScrReg();
+  ScrSetRegInt(1);
+  EXPECT_EQ(reg->m_cType, '%');
+  EXPECT_EQ(NodeInt(reg), 1);
+  ScrSetRegString("x");
+  EXPECT_EQ(reg->m_cType, '$');
+  EXPECT_STREQ(NodeStr(reg), "x");
+  ScrSetRegFloat(0.5f);
+  EXPECT_EQ(reg->m_cType, '!');
+  EXPECT_EQ(NodeFloat(reg), 0.5f);
+  EXPECT_EQ(ScrReg(), reg);  // still the first variable
+}
+
 TEST_F(ScriptTest, EmptyListsThenBuiltinsAgain) {
   NamedListAppend("M", g_pMacros, '*', nullptr);
   ScrEmptyLists();

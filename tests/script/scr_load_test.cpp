@@ -104,6 +104,20 @@ TEST_F(LoadTest, MacrosTakeNoNumbersAndReloadsKeepTheNumbering) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(LoadTest, MacroKnownFromAnotherFileIsReadSilently) {
+  ASSERT_TRUE(WriteScriptTxt(Dir(), "A", kMacros));
+  ASSERT_TRUE(WriteScriptTxt(Dir(), "B", ScriptText({u8"::START", u8"^macro(\"M\")", u8"other", u8"^endm", u8"y",
+                                                     u8"::END"})));
+  ScrLoadFile("A", nullptr);
+  ScrLoadFile("B", nullptr);  // as a ^gsb into B does
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"::START", "y", "::END"}));
+  ScrLoadFile("A", "L");  // and the ^ret back into A
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"::START", "cmd", "::L", "x", "::END"}));
+  EXPECT_EQ(g_RootContext.m_nLine, 4);
+  EXPECT_EQ(Lines(NodeList(NamedListFind(g_pMacros, "M"))).size(), 2u);
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(LoadTest, MacroRefusals) {
   SetStr("mn", "FROMVAR");
   Load(ScriptText({
