@@ -80,7 +80,8 @@ bool CheckLayout(const uint8_t* file, size_t size, Plan* plan) {
   }
 }
 
-GrpDecodeResult Allocate(const GrpImage* image, const uint8_t* file, size_t size, Plan* plan) {
+// Allocates every new block the load needs (and for kind 2 builds its cells, pixels included).
+GrpDecodeResult PrepareBlocks(const GrpImage* image, const uint8_t* file, size_t size, Plan* plan) {
   const int kind = plan->kind;
   if (plan->copiesPalette && !image->m_pPalette) {
     if (!(plan->newPalette = static_cast<uint8_t*>(ZorTryAlloc(kPicPaletteSize)))) return GrpDecodeResult::kNoMemory;
@@ -223,7 +224,7 @@ GrpDecodeResult GrpImageDecode(GrpImage* image, const uint8_t* file, size_t size
   plan.reuse = knownKind && image->m_pPixels && plan.kind == image->m_nKind && plan.width == image->m_nWidth &&
                plan.height == image->m_nHeight;
 
-  GrpDecodeResult r = Allocate(image, file, size, &plan);
+  GrpDecodeResult r = PrepareBlocks(image, file, size, &plan);
   if (r != GrpDecodeResult::kOk) {
     plan.FreeNew();
     return r;

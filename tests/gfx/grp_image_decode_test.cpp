@@ -327,6 +327,14 @@ TEST(GrpImageDecode, FailedAllocationLeavesTheRecordUnchanged) {
   }
 }
 
+TEST(GrpImageDecode, TopDownMaskGetsNoPixels) {
+  Record r;
+  auto file = WriteBmp8(1280, 720, std::vector<uint8_t>(1280 * 720, 200), GreyPalette(), {.topDown = true});
+  ASSERT_EQ(r.Load(file, 6), GrpDecodeResult::kOk);
+  EXPECT_EQ(r.img.m_nWidth, 1280);
+  EXPECT_EQ(r.Plane(r.img.m_pPixels), std::vector<uint8_t>(1280 * 720, 0));
+}
+
 TEST(GrpImageDecode, UnknownKindIsStoredWithABlockOfTheFilesSize) {
   auto file = PictureHeaderBytes(16, 4, 4, 54, 60);
   file.resize(60, 0xAB);
