@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t n = HuffUnpackedSize(data, size);
   // The codes of N bytes take at least N bits unless the tree is a single leaf, so large N with
   // little data is exercised through the capacity check without allocating N.
-  std::vector<uint8_t> out(n < (1u << 22) ? n : 4096);
+  std::vector<uint8_t> out(n < (1u << 20) ? n : 4096);
   HuffDecode(data, size, out.data(), out.size());
 
   std::vector<uint8_t> packed = zor_test::HuffPack(data, size);

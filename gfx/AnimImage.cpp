@@ -118,6 +118,7 @@ int DecodeCells(AnimImage* image, const uint8_t* file, size_t size, const Pictur
   AnimImageFreeFrames(image);
   image->m_ppBlocks = cells.blocks;
   image->m_pGroupRects = cells.groupRects;
+  ZorFree(cells.cellRects);
   ZorFree(image->m_pStepTable);
   image->m_pStepTable = steps;
   image->m_nStepTableSize = anim.stepTableSize;

@@ -72,15 +72,19 @@ void CBuffer::AttachBits(int bitsPerPixel, int width, int height, void* bits) {
 }
 
 void CBuffer::AttachPackedDib(const void* packedDib) {
-  const auto* h = static_cast<const plat::BITMAPINFOHEADER*>(packedDib);
+  // Copied out: a packed DIB inside a file or resource need not be 4-byte aligned (a BMP file's
+  // header starts at offset 14). Fields past biSize are not the header's and read as 0.
+  plat::BITMAPINFOHEADER h = {};
+  std::memcpy(&h.biSize, packedDib, sizeof h.biSize);
+  std::memcpy(&h, packedDib, std::clamp<size_t>(h.biSize, sizeof h.biSize, sizeof h));
   plat::DWORD colors = 0;
-  if (h->biSize >= 36 && h->biClrUsed != 0) {
-    colors = h->biClrUsed;
-  } else if (h->biBitCount <= 8) {
-    colors = 1u << h->biBitCount;
+  if (h.biSize >= 36 && h.biClrUsed != 0) {
+    colors = h.biClrUsed;
+  } else if (h.biBitCount <= 8) {
+    colors = 1u << h.biBitCount;
   }
-  SetHeader(h->biBitCount, h->biWidth, h->biHeight);
-  m_pBits = const_cast<uint8_t*>(static_cast<const uint8_t*>(packedDib)) + h->biSize + 4 * colors;
+  SetHeader(h.biBitCount, h.biWidth, h.biHeight);
+  m_pBits = const_cast<uint8_t*>(static_cast<const uint8_t*>(packedDib)) + h.biSize + 4 * colors;
 }
 
 namespace {

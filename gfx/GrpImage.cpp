@@ -10,6 +10,8 @@ void GrpImageFreeFrames(GrpImage* image) {
 }
 
 void GrpImageFreeBlocks(GrpImage* image) {
+  ZorFree(image->m_pCellRects);
+  image->m_pCellRects = nullptr;
   if (!image->m_ppBlocks) return;
   for (uint8_t** p = image->m_ppBlocks; *p != kGrpListEnd; ++p) ZorFree(*p);
   ZorFree(image->m_ppBlocks);

@@ -41,11 +41,12 @@ struct GrpImage {
   uint16_t m_nCurStep = 0;
   GrpGroup** m_ppGroups = nullptr;  // kind 2: one record per group, ended by kGrpListEnd
   uint8_t** m_ppBlocks = nullptr;   // kind 2: cell blocks, then one patch per group after the first, ended by kGrpListEnd
+  GrpCellRect* m_pCellRects = nullptr;  // kind 2: each cell's header, so that its block is known by size
 };
 
 // Frees every group record, then the list.
 void GrpImageFreeFrames(GrpImage* image);
-// Frees every cell block and patch, then the list.
+// Frees every cell block and patch, then the list (and the cells' headers).
 void GrpImageFreeBlocks(GrpImage* image);
 // The cell header kept in group record n, for a kind-2 record; null otherwise. n is checked
 // against the groups the list holds (and, as always, the cell count).

@@ -6,6 +6,7 @@
 #include "gfx/CBuffer.h"
 #include "gfx/cell_anim.h"
 #include "gfx/picture_format.h"
+#include "gfx/pix_scale.h"
 #include "gfx/pixel_decode.h"
 #include "platform/cp932.h"
 
@@ -79,7 +80,8 @@ bool CheckLayout(const uint8_t* file, size_t size, Plan* plan) {
   }
 }
 
-GrpDecodeResult Allocate(const GrpImage* image, const uint8_t* file, size_t size, Plan* plan) {
+// Allocates every new block the load needs (and for kind 2 builds its cells, pixels included).
+GrpDecodeResult PrepareBlocks(const GrpImage* image, const uint8_t* file, size_t size, Plan* plan) {
   const int kind = plan->kind;
   if (plan->copiesPalette && !image->m_pPalette) {
     if (!(plan->newPalette = static_cast<uint8_t*>(ZorTryAlloc(kPicPaletteSize)))) return GrpDecodeResult::kNoMemory;
@@ -122,11 +124,11 @@ GrpDecodeResult Allocate(const GrpImage* image, const uint8_t* file, size_t size
 
 // Mode 6: an 8-bit mask of another size, stored bottom row first, stretched onto 1280x720.
 void StretchMask(const uint8_t* rows, int srcW, int srcH, uint8_t* plane) {
-  // The stretch kernel lands with the scalers; until then the plane stays cleared.
-  (void)rows;
-  (void)srcW;
-  (void)srcH;
-  (void)plane;
+  CBuffer src, dst;
+  src.AttachBits(8, srcW, srcH, const_cast<uint8_t*>(rows));
+  src.m_nPitch = srcW;  // the file's index rows are not padded
+  dst.AttachBits(8, kMaskWidth, kMaskHeight, plane);
+  PixStretch8(&dst, &src, srcW, srcH);
 }
 
 void DecodePixels(const uint8_t* file, size_t size, int mode, const Plan& plan, uint8_t* pixels, uint8_t* alpha) {
@@ -222,7 +224,7 @@ GrpDecodeResult GrpImageDecode(GrpImage* image, const uint8_t* file, size_t size
   plan.reuse = knownKind && image->m_pPixels && plan.kind == image->m_nKind && plan.width == image->m_nWidth &&
                plan.height == image->m_nHeight;
 
-  GrpDecodeResult r = Allocate(image, file, size, &plan);
+  GrpDecodeResult r = PrepareBlocks(image, file, size, &plan);
   if (r != GrpDecodeResult::kOk) {
     plan.FreeNew();
     return r;
@@ -260,6 +262,7 @@ GrpDecodeResult GrpImageDecode(GrpImage* image, const uint8_t* file, size_t size
   if (plan.kind == kPicAnimCells) {
     image->m_ppGroups = plan.newGroups;
     image->m_ppBlocks = plan.cells.blocks;
+    image->m_pCellRects = plan.cells.cellRects;
     ZorFree(plan.cells.groupRects);
   }
   image->m_nCurSeq = 0;

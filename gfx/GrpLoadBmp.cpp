@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "gfx/GrpFile.h"
 #include "gfx/picture_format.h"
 
@@ -22,13 +20,4 @@ int GrpLoadBmpFromMemory(const uint8_t* file, size_t size, CBuffer* dst) {
     PixConvert24To32(&src, h.width, rows, dst);
   }
   return 1;
-}
-
-int GrpLoadBmp(const char* name, CBuffer* dst) {
-  size_t size = 0;
-  uint8_t* file = ReadGrpFileCmp(name, &size);
-  if (!file) return 0;
-  int result = GrpLoadBmpFromMemory(file, size, dst);
-  std::free(file);
-  return result;
 }

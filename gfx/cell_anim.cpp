@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/heap.h"
+#include "gfx/pix_copy.h"
 #include "gfx/pixel_decode.h"
 
 namespace {
@@ -36,6 +37,7 @@ void FreeCellSet(CellSet* set) {
     ZorFree(set->blocks);
   }
   ZorFree(set->groupRects);
+  ZorFree(set->cellRects);
   *set = CellSet{};
 }
 
@@ -72,9 +74,11 @@ CellSetResult BuildCellSet(const uint8_t* file, size_t size, const AnimLayout& l
   set.groups = groups;
   set.blocks = static_cast<uint8_t**>(ZorTryAlloc(sizeof(uint8_t*) * (cells + groups + 1)));
   set.groupRects = static_cast<GrpCellRect*>(ZorTryAlloc(sizeof(GrpCellRect) * groups));
-  if (!set.blocks || !set.groupRects) {
+  set.cellRects = static_cast<GrpCellRect*>(ZorTryAlloc(sizeof(GrpCellRect) * cells));
+  if (!set.blocks || !set.groupRects || !set.cellRects) {
     ZorFree(set.blocks);
     ZorFree(set.groupRects);
+    ZorFree(set.cellRects);
     return CellSetResult::kNoMemory;
   }
   const int count = cells + groups - 1;
@@ -89,6 +93,7 @@ CellSetResult BuildCellSet(const uint8_t* file, size_t size, const AnimLayout& l
     set.blocks[i] = block;
   }
   std::memcpy(set.groupRects, rects.data(), sizeof(GrpCellRect) * groups);
+  for (int k = 0; k < cells; ++k) set.cellRects[k] = info[k].rect;
 
   for (int k = 0; k < cells; ++k) {
     size_t start = info[k].offset + kCellHeaderSize;
@@ -98,14 +103,14 @@ CellSetResult BuildCellSet(const uint8_t* file, size_t size, const AnimLayout& l
   // Background patches: the first cell's pixels under each later group.
   const GrpCellRect& base = info[0].rect;
   for (int g = 1; g < groups; ++g) {
+    // The part of the group's rectangle that lies outside the first cell stays transparent.
     const GrpCellRect& r = rects[g];
     Span s = Clip(r, base.width, base.height);
     if (s.empty()) continue;
-    uint8_t* patch = set.blocks[cells + g - 1];
-    for (uint32_t y = s.y0; y < s.y1; ++y) {
-      std::memcpy(patch + (static_cast<size_t>(y - r.y) * r.width + (s.x0 - r.x)) * 4,
-                  set.blocks[0] + (static_cast<size_t>(y) * base.width + s.x0) * 4, (s.x1 - s.x0) * 4);
-    }
+    CBuffer from, patch;
+    from.AttachBits(32, base.width, base.height, set.blocks[0]);
+    patch.AttachBits(32, r.width, r.height, set.blocks[cells + g - 1]);
+    PixBltCopy(&patch, &from, s.x0 - r.x, s.y0 - r.y, s.x1 - s.x0, s.y1 - s.y0, s.x0, s.y0);
   }
 
   // Clearing: the moving parts' rectangles become transparent in group 0's cells, so that the

@@ -14,6 +14,7 @@ struct CellSet {
   // cells + groups - 1 blocks (cell pixels, then patches), then kGrpListEnd; pitch width x 4.
   uint8_t** blocks = nullptr;
   GrpCellRect* groupRects = nullptr;  // one per group: the header of its last cell
+  GrpCellRect* cellRects = nullptr;   // one per cell: its header
   int cells = 0;
   int groups = 0;
 };
@@ -24,5 +25,5 @@ enum class CellSetResult { kOk, kBadPicture, kNoMemory };
 // the group index against the group count, and the cell numbers and rectangles it clears or
 // copies against the cells that exist. On failure nothing is left allocated.
 CellSetResult BuildCellSet(const uint8_t* file, size_t size, const AnimLayout& layout, CellSet* out);
-// Frees the blocks, the list and the rectangles.
+// Frees the blocks, the list and both rectangle arrays.
 void FreeCellSet(CellSet* set);

@@ -53,3 +53,15 @@ void PixCopyRowBgr(uint8_t* dst, const uint8_t* src, int n) {
 void PixClearRow(uint8_t* dst, int n) {
   if (n > 0) std::memset(dst, 0, static_cast<size_t>(n) * 4);
 }
+
+void PixShiftRowBgr(uint8_t* dst, const uint8_t* src, int W, int shift) {
+  if (shift >= W || shift <= -W) {
+    PixClearRow(dst, W);
+  } else if (shift >= 0) {
+    PixClearRow(dst, shift);
+    PixCopyRowBgr(dst + 4 * shift, src, W - shift);
+  } else {
+    PixCopyRowBgr(dst, src - 4 * shift, W + shift);
+    PixClearRow(dst + 4 * (W + shift), -shift);
+  }
+}

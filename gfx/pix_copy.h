@@ -20,3 +20,6 @@ void PixBlendLut8(const uint8_t* planeA, const uint8_t* planeB, uint8_t* dst, in
 // byte kept; n pixels set to 0 in all four bytes.
 void PixCopyRowBgr(uint8_t* dst, const uint8_t* src, int n);
 void PixClearRow(uint8_t* dst, int n);
+// A row of W pixels moved shift pixels right (negative: left); the uncovered pixels, or the whole
+// row when |shift| >= W, become 0 in all four bytes.
+void PixShiftRowBgr(uint8_t* dst, const uint8_t* src, int W, int shift);

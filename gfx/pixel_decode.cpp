@@ -106,7 +106,8 @@ size_t DecodeColourRuns(const uint8_t* src, size_t size, const PixelTarget& dst)
     if (code == 0) {
       cur.Run(nullptr, src[pos++], 0, 0);
     } else if (code == 255) {
-      size_t n = std::min<size_t>(src[pos++], size - pos);
+      size_t count = src[pos++];
+      size_t n = std::min(count, size - pos);
       cur.Run(src + pos, n, 0, 255);
       pos += n;
     } else {

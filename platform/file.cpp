@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/cp932.h"
+#include "platform/drives.h"
 #include "platform/fault.h"
 
 namespace plat {
@@ -51,6 +52,9 @@ void ForgetFolderOf(const std::string& host) {
 
 std::string ResolvePath(const char* path) {
   std::string utf8 = Cp932ToUtf8(path ? path : "");
+  // A drive letter of a disc drive stands for its mount folder.
+  std::string driveHost;
+  if (utf8.size() >= 2 && utf8[1] == ':' && DriveHostFolder(utf8[0], &driveHost)) utf8 = driveHost + "/" + utf8.substr(2);
   // Split on separators; the CP932 trail byte 0x5C has become part of a UTF-8 sequence by now.
   std::vector<std::string> parts;
   bool absolute = !utf8.empty() && (utf8[0] == '/' || utf8[0] == '\\');

@@ -31,6 +31,12 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     }
     if (!okCancel) answer = IDOK;
     g_boxes.push_back({caption, text, type, answer});
+    std::string line = "box " + Cp932ToUtf8(caption) + " | ";
+    for (char c : Cp932ToUtf8(text)) {
+      if (c == '\n') line += "\\n";
+      else if (c != '\r') line += c;
+    }
+    headless::Transcript(line);
     return answer;
   }
   std::string t = Cp932ToUtf8(text), c = Cp932ToUtf8(caption);
@@ -50,13 +56,6 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
 }
 
 namespace headless {
-
-void Reset() {
-  ClearBoxes();
-  SetClock(0);
-  SetTimerCaps(1, 1000000);
-  ClearFaults();
-}
 
 const std::vector<BoxRecord>& Boxes() { return g_boxes; }
 

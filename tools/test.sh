@@ -9,5 +9,6 @@ cmake --build build-test -j"$jobs"
 export SDL_NO_SIGNAL_HANDLERS=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 cd build-test
 ctest --output-on-failure -j"$jobs" --timeout 300

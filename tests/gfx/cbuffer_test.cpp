@@ -30,7 +30,9 @@ TEST(CBuffer, HeapBuffers) {
       EXPECT_EQ(reinterpret_cast<uintptr_t>(b.m_pBits) % 8, 0u);
       EXPECT_TRUE(b.UsesMMX());
       std::vector<uint8_t> zero(static_cast<size_t>(c.w) * c.h * 4, 0);
-      EXPECT_EQ(std::memcmp(b.m_pBits, zero.data(), zero.size()), 0);
+      if (!zero.empty()) {
+        EXPECT_EQ(std::memcmp(b.m_pBits, zero.data(), zero.size()), 0);
+      }
       // Four pixels of slack behind the picture for the two-pixel loops.
       std::memset(b.m_pBits, 0xAB, zero.size() + 16);
     } else {
@@ -124,17 +126,18 @@ TEST(CBuffer, AttachPackedDibSkipsTheColourTable) {
       {40, 8, 0, 40 + 1024},  {40, 8, 16, 40 + 64}, {40, 24, 0, 40},    {40, 4, 0, 40 + 64},
       {40, 32, 3, 40 + 12},   {124, 8, 2, 124 + 8}, {32, 8, 16, 32 + 1024},  // too short to hold biClrUsed
   };
-  std::vector<uint8_t> dib(4096);
+  std::vector<uint8_t> store(4096 + 2);
+  uint8_t* dib = store.data() + 2;  // as inside a BMP file: the header at an address of 2 mod 4
   for (const Case& c : cases) {
     plat::BITMAPINFOHEADER h = {};
     h.biSize = c.biSize, h.biWidth = 7, h.biHeight = 3, h.biPlanes = 1, h.biBitCount = static_cast<uint16_t>(c.bpp);
     h.biClrUsed = c.clrUsed;
-    std::memset(dib.data(), 0, dib.size());
-    std::memcpy(dib.data(), &h, sizeof h);
-    std::memcpy(dib.data() + 32, &c.clrUsed, 4);  // present in memory even where biSize excludes it
+    std::memset(dib, 0, 4096);
+    std::memcpy(dib, &h, sizeof h);
+    std::memcpy(dib + 32, &c.clrUsed, 4);  // present in memory even where biSize excludes it
     CBuffer b;
-    b.AttachPackedDib(dib.data());
-    EXPECT_EQ(b.m_pBits - dib.data(), static_cast<ptrdiff_t>(c.offset)) << c.biSize << "/" << c.bpp << "/" << c.clrUsed;
+    b.AttachPackedDib(dib);
+    EXPECT_EQ(b.m_pBits - dib, static_cast<ptrdiff_t>(c.offset)) << c.biSize << "/" << c.bpp << "/" << c.clrUsed;
     EXPECT_EQ(b.Width(), 7);
     EXPECT_EQ(b.Height(), 3);
     EXPECT_EQ(b.m_bmih.biHeight, -3);

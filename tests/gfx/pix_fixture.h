@@ -52,6 +52,18 @@ struct Buf {
   }
 };
 
+// Every pixel tells where it came from: B, G the column and row (low bytes), R their sum.
+inline void Coordinates(Buf& b, int div = 1) {
+  for (int y = 0; y < b->Height(); ++y)
+    for (int x = 0; x < b->Width(); ++x)
+      b.set(x, y, {uint8_t(x / div), uint8_t(y / div), uint8_t((x + y) & 0xFF), 0xA0});
+}
+// B, G, R of a pixel with another alpha byte.
+inline Px WithAlpha(Px p, uint8_t a) {
+  p[3] = a;
+  return p;
+}
+
 // One 16-bit lane of the MMX blend: d + ((s - d) * f >> 7), the product's low 16 bits taken as a
 // signed word, then packed to a byte with unsigned saturation.
 inline uint8_t LaneBlend(int s, int d, int f) {

@@ -5,19 +5,6 @@
 
 using namespace pixtest;
 
-namespace {
-// B, G, R of a pixel with the given alpha (the zoom kernels keep the destination's alpha).
-Px WithAlpha(Px p, uint8_t a) {
-  p[3] = a;
-  return p;
-}
-// Every pixel tells where it came from: B, G the column and row in units, R a checksum.
-void Coordinates(Buf& b, int div = 1) {
-  for (int y = 0; y < b->Height(); ++y)
-    for (int x = 0; x < b->Width(); ++x)
-      b.set(x, y, {uint8_t(x / div), uint8_t(y / div), uint8_t((x + y) & 0xFF), 0xA0});
-}
-}  // namespace
 
 TEST(PixZoomScreen, InOutAndTheOutRectangle) {
   Buf src(1280, 720), dst(1280, 720);

@@ -59,6 +59,21 @@ std::vector<uint8_t> EncodeRuns(size_t count, size_t bytesPer, Kind kind, Bytes 
 
 }  // namespace
 
+Pixels PatternPixels(int width, int height, int seed) {
+  Pixels px(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint32_t v = static_cast<uint32_t>(x * 7 + y * 13 + seed * 31);
+      Rgba p{static_cast<uint8_t>(v), static_cast<uint8_t>(v * 3 + 1), static_cast<uint8_t>(v * 5 + 2), 255};
+      uint32_t band = (static_cast<uint32_t>(x + seed) / 3 + static_cast<uint32_t>(y)) % 5;
+      if (band == 1) p = Rgba{0, 0, 0, 0};
+      if (band == 3) p.a = static_cast<uint8_t>(1 + (v % 254));
+      px[static_cast<size_t>(y) * width + x] = p;
+    }
+  }
+  return px;
+}
+
 Palette GreyPalette() {
   Palette p(256);
   for (int i = 0; i < 256; ++i) p[i] = Rgba{static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0};

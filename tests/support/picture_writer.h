@@ -16,6 +16,10 @@ struct Rgba {
 };
 using Pixels = std::vector<Rgba>;  // rows top first, width x height
 
+// A deterministic picture with opaque, transparent (colour 0) and half-transparent pixels, so
+// that every run code appears when it is packed.
+Pixels PatternPixels(int width, int height, int seed);
+
 // 256 entries (B, G, R, unused); missing entries are written as 0.
 using Palette = std::vector<Rgba>;
 Palette GreyPalette();

@@ -1,0 +1,366 @@
+// The SDL back end: one SDL window per top-level window, presented with one streaming texture of
+// the client framebuffer (or, in display mode 1, the 1280 x 720 picture scaled linearly), blend
+// none, black around it, no vsync. The menu strip is drawn above the client area.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/cp932.h"
+#include "platform/input.h"
+#include "platform/sdl/keymap.h"
+#include "platform/sdl/sdl_video.h"
+#include "platform/window_model.h"
+
+namespace plat {
+namespace {
+
+struct Native {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* fbTex = nullptr;
+  int texW = 0, texH = 0;
+  SDL_Texture* picTex = nullptr;
+  Uint32 id = 0;
+  int strip = 0;
+  bool fullRedraw = true;
+};
+
+Native* N(Window* w) { return static_cast<Native*>(w->native); }
+
+Window* FindBySdlId(Uint32 id) {
+  for (Window* w : TopLevelWindows())
+    if (w->native && N(w)->id == id) return w;
+  return nullptr;
+}
+
+// Client coordinates of a point in the SDL window.
+void SdlToScreen(Window* w, int x, int y, int* sx, int* sy) {
+  int ox, oy;
+  ClientOrigin(w, &ox, &oy);
+  *sx = ox + x;
+  *sy = oy + y - N(w)->strip;
+}
+
+LPARAM ClientLParam(Window* w) {
+  int sx, sy;
+  input::GetCursorScreen(&sx, &sy);
+  POINT p{sx, sy};
+  ScreenToClient(w, &p);
+  return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+}
+
+class Sdl : public WindowBackend {
+ public:
+  DisplayMode Desktop() override {
+    DisplayMode d{1920, 1080, 32, 60};
+    if (!sdl::EnsureVideo()) return d;
+    SDL_DisplayMode m;
+    if (SDL_GetDesktopDisplayMode(0, &m) == 0) {
+      d.width = m.w;
+      d.height = m.h;
+      d.bpp = SDL_BITSPERPIXEL(m.format) == 24 ? 32 : static_cast<int>(SDL_BITSPERPIXEL(m.format));
+      if (d.bpp < 8) d.bpp = 32;
+      d.refresh = m.refresh_rate ? m.refresh_rate : 60;
+    }
+    return d;
+  }
+
+  std::vector<DisplayMode> Modes() override {
+    std::vector<DisplayMode> out;
+    if (!sdl::EnsureVideo()) return out;
+    int n = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < n; ++i) {
+      SDL_DisplayMode m;
+      if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+      int bpp = SDL_BITSPERPIXEL(m.format) == 24 ? 32 : static_cast<int>(SDL_BITSPERPIXEL(m.format));
+      out.push_back({m.w, m.h, bpp, m.refresh_rate});
+    }
+    if (out.empty()) out.push_back(Desktop());
+    return out;
+  }
+
+  bool CreateNative(Window* w) override {
+    if (!sdl::EnsureVideo()) return false;
+    auto* n = new Native;
+    int cw, ch;
+    ClientSize(w, &cw, &ch);
+    n->window = SDL_CreateWindow(Cp932ToUtf8(w->title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 std::max(cw, 1), std::max(ch, 1), SDL_WINDOW_HIDDEN);
+    if (!n->window) {
+      delete n;
+      return false;
+    }
+    n->renderer = SDL_CreateRenderer(n->window, -1, 0);
+    if (!n->renderer) n->renderer = SDL_CreateRenderer(n->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!n->renderer) {
+      SDL_DestroyWindow(n->window);
+      delete n;
+      return false;
+    }
+    n->id = SDL_GetWindowID(n->window);  // the renderer may have re-created the X window
+    w->native = n;
+    return true;
+  }
+
+  void DestroyNative(Window* w) override {
+    Native* n = N(w);
+    if (!n) return;
+    if (n->fbTex) SDL_DestroyTexture(n->fbTex);
+    if (n->picTex) SDL_DestroyTexture(n->picTex);
+    SDL_DestroyRenderer(n->renderer);
+    SDL_DestroyWindow(n->window);
+    delete n;
+    w->native = nullptr;
+  }
+
+  void LayoutChanged(Window* w) override {
+    Native* n = N(w);
+    if (!n) return;
+    n->strip = MenuStripOf(w);
+    int cw, ch;
+    ClientSize(w, &cw, &ch);
+    if (!w->visible()) {
+      SDL_HideWindow(n->window);
+      return;
+    }
+    if (w->iconic()) {
+      SDL_ShowWindow(n->window);
+      SDL_MinimizeWindow(n->window);
+      return;
+    }
+    Uint32 flags = SDL_GetWindowFlags(n->window);
+    if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(n->window);
+    bool captioned = (w->style & WS_CAPTION) == WS_CAPTION;
+    SDL_SetWindowBordered(n->window, captioned ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(n->window, w->topmost() ? SDL_TRUE : SDL_FALSE);
+    int ox, oy;
+    ClientOrigin(w, &ox, &oy);
+    SDL_SetWindowSize(n->window, std::max(cw, 1), std::max(ch + n->strip, 1));
+    SDL_SetWindowPosition(n->window, ox, oy - n->strip);
+    SDL_ShowWindow(n->window);
+    n->fullRedraw = true;
+  }
+
+  void TitleChanged(Window* w) override {
+    if (N(w)) SDL_SetWindowTitle(N(w)->window, Cp932ToUtf8(w->title).c_str());
+  }
+
+  void Pump() override {
+    SDL_Event e;
+    bool closeSeen = false;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          if (!closeSeen)
+            if (HWND m = MainWindow()) PostMessage(m, WM_SYSCOMMAND, SC_CLOSE, 0);
+          closeSeen = true;
+          break;
+        case SDL_WINDOWEVENT: OnWindowEvent(e.window, &closeSeen); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: OnKey(e.key); break;
+        case SDL_MOUSEMOTION:
+          if (Window* w = FindBySdlId(e.motion.windowID)) {
+            int sx, sy;
+            SdlToScreen(w, e.motion.x, e.motion.y, &sx, &sy);
+            input::SetCursorScreen(sx, sy);
+          }
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: OnButton(e.button); break;
+        case SDL_MOUSEWHEEL:
+          if (HWND f = FocusTarget()) {
+            int y = e.wheel.y;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+            PostMessage(f, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(y * 120)) << 16, ClientLParam(f));
+          }
+          break;
+        case SDL_TEXTINPUT:
+          if (HWND f = FocusTarget())
+            for (unsigned char c : Utf8ToCp932(e.text.text)) PostMessage(f, WM_CHAR, c, 1);
+          break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          // The device was lost: the next presentation uploads every pixel again.
+          for (Window* w : TopLevelWindows())
+            if (N(w)) {
+              N(w)->fullRedraw = true;
+              if (e.type == SDL_RENDER_DEVICE_RESET) DropTextures(N(w));
+            }
+          break;
+      }
+    }
+  }
+
+  void Present(Window* w) override {
+    Native* n = N(w);
+    if (!n || !w->visible() || w->iconic()) return;
+    std::lock_guard<std::mutex> lk(w->fbMutex);
+    bool scaled = w->scaledActive && w->scaledExists;
+    if (!n->fullRedraw && !(scaled ? w->scaledDirty : w->fbDirty)) return;
+    if (scaled) {
+      if (!n->picTex) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        n->picTex = SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 1280, 720);
+        if (n->picTex) SDL_SetTextureBlendMode(n->picTex, SDL_BLENDMODE_NONE);
+        n->fullRedraw = true;
+      }
+      if (n->picTex) Upload(n->picTex, w->scaled.data(), 1280, 720, n->fullRedraw ? nullptr : &w->scaledRects);
+    } else {
+      int cw = w->fbW, ch = w->fbH;
+      if (!n->fbTex || n->texW != cw || n->texH != ch) {
+        if (n->fbTex) SDL_DestroyTexture(n->fbTex);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        n->fbTex = cw > 0 && ch > 0 ? SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                        SDL_TEXTUREACCESS_STREAMING, cw, ch)
+                                    : nullptr;
+        if (n->fbTex) SDL_SetTextureBlendMode(n->fbTex, SDL_BLENDMODE_NONE);
+        n->texW = cw;
+        n->texH = ch;
+        n->fullRedraw = true;
+      }
+      if (n->fbTex) Upload(n->fbTex, w->fb.data(), cw, ch, n->fullRedraw ? nullptr : &w->fbRects);
+    }
+    w->fbRects.clear();
+    w->scaledRects.clear();
+    w->fbDirty = false;
+    w->scaledDirty = false;
+    n->fullRedraw = false;
+
+    SDL_SetRenderDrawColor(n->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(n->renderer);
+    if (scaled && n->picTex) {
+      SDL_Rect d{w->scaledDst.left, w->scaledDst.top + n->strip, w->scaledDst.right - w->scaledDst.left,
+                 w->scaledDst.bottom - w->scaledDst.top};
+      SDL_RenderCopy(n->renderer, n->picTex, nullptr, &d);
+    } else if (!scaled && n->fbTex) {
+      SDL_Rect d{0, n->strip, n->texW, n->texH};
+      SDL_RenderCopy(n->renderer, n->fbTex, nullptr, &d);
+    }
+    if (n->strip) DrawMenuStrip(n, w);
+    SDL_RenderPresent(n->renderer);
+  }
+
+  void WarpCursor(int sx, int sy) override {
+    Window* w = MainWindow();
+    if (!w || !N(w)) return;
+    int ox, oy;
+    ClientOrigin(w, &ox, &oy);
+    SDL_WarpMouseInWindow(N(w)->window, sx - ox, sy - oy + N(w)->strip);
+  }
+
+  void CursorVisible(bool on) override {
+    if (sdl::VideoReady()) SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+  }
+
+ private:
+  static void DropTextures(Native* n) {
+    if (n->fbTex) SDL_DestroyTexture(n->fbTex);
+    if (n->picTex) SDL_DestroyTexture(n->picTex);
+    n->fbTex = n->picTex = nullptr;
+    n->texW = n->texH = 0;
+  }
+
+  static void Upload(SDL_Texture* tex, const uint32_t* px, int w, int h, const std::vector<RECT>* rects) {
+    RECT u{0, 0, w, h};
+    if (rects) {
+      if (rects->empty()) return;
+      u = (*rects)[0];
+      for (const RECT& r : *rects) {
+        u.left = std::min(u.left, r.left);
+        u.top = std::min(u.top, r.top);
+        u.right = std::max(u.right, r.right);
+        u.bottom = std::max(u.bottom, r.bottom);
+      }
+      u.left = std::max<LONG>(u.left, 0);
+      u.top = std::max<LONG>(u.top, 0);
+      u.right = std::min<LONG>(u.right, w);
+      u.bottom = std::min<LONG>(u.bottom, h);
+      if (u.left >= u.right || u.top >= u.bottom) return;
+    }
+    SDL_Rect r{u.left, u.top, u.right - u.left, u.bottom - u.top};
+    SDL_UpdateTexture(tex, &r, px + static_cast<size_t>(u.top) * w + u.left, w * 4);
+  }
+
+  // A plain strip where the menu bar goes (the menu's items are drawn by the menu code).
+  static void DrawMenuStrip(Native* n, Window* w) {
+    int cw = w->fbW;
+    SDL_Rect strip{0, 0, cw, n->strip};
+    SDL_SetRenderDrawColor(n->renderer, 212, 208, 200, 255);
+    SDL_RenderFillRect(n->renderer, &strip);
+    SDL_SetRenderDrawColor(n->renderer, 128, 128, 128, 255);
+    SDL_RenderDrawLine(n->renderer, 0, n->strip - 1, cw, n->strip - 1);
+  }
+
+  void OnWindowEvent(const SDL_WindowEvent& e, bool* closeSeen) {
+    Window* w = FindBySdlId(e.windowID);
+    if (!w) return;
+    switch (e.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        if (!*closeSeen) PostMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+        *closeSeen = true;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: SetAppActive(true); break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: SetAppActive(false); break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        N(w)->fullRedraw = true;
+        InvalidateRect(w, nullptr, 0);
+        break;
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        // The layout belongs to the program: undo the window manager's maximise and ask instead.
+        SDL_RestoreWindow(N(w)->window);
+        PostMessage(w, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        if (!w->iconic()) {
+          w->style |= WS_MINIMIZE;
+        }
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+        if (w->iconic()) PostMessage(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+        break;
+    }
+  }
+
+  void OnKey(const SDL_KeyboardEvent& k) {
+    int dik = sdl::DikOfScancode(k.keysym.scancode);
+    bool down = k.type == SDL_KEYDOWN;
+    if (dik && !k.repeat) input::SetKey(dik, down);
+    HWND f = FocusTarget();
+    if (!f) return;
+    UINT vk = dik ? input::VirtualKeyOf(dik) : 0;
+    if (!vk && k.keysym.sym >= 'a' && k.keysym.sym <= 'z') vk = static_cast<UINT>(k.keysym.sym - 'a' + 'A');
+    if (!vk) return;
+    bool sys = (k.keysym.mod & KMOD_ALT) || vk == VK_MENU || k.keysym.scancode == SDL_SCANCODE_F10;
+    UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM lp = static_cast<LPARAM>(static_cast<uint32_t>(dik & 0xFF) << 16 | 1u | (down ? 0u : 0xC0000000u));
+    PostMessage(f, msg, vk, lp);
+  }
+
+  void OnButton(const SDL_MouseButtonEvent& b) {
+    Window* w = FindBySdlId(b.windowID);
+    int idx = b.button == SDL_BUTTON_LEFT ? 0 : b.button == SDL_BUTTON_RIGHT ? 1 : b.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+    if (idx < 0) return;
+    bool down = b.type == SDL_MOUSEBUTTONDOWN;
+    if (w) {
+      int sx, sy;
+      SdlToScreen(w, b.x, b.y, &sx, &sy);
+      input::SetCursorScreen(sx, sy);
+    }
+    input::SetButton(idx, down);
+    if (!w) return;
+    if (b.y < N(w)->strip) return;  // on the menu strip
+    static const UINT kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+    static const UINT kUp[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONDOWN + 1};
+    UINT msg = down ? (b.clicks >= 2 && idx == 0 ? WM_LBUTTONDBLCLK : kDown[idx]) : kUp[idx];
+    PostMessage(w, msg, 0, ClientLParam(w));
+  }
+};
+
+Sdl g_sdl;
+
+}  // namespace
+
+WindowBackend* SdlBackend() { return &g_sdl; }
+
+}  // namespace plat

@@ -1,0 +1,6 @@
+#pragma once
+// SDL's video subsystem, started on first use on the main thread.
+namespace plat::sdl {
+bool EnsureVideo();
+bool VideoReady();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The layer's own record of a window and the interface each back end implements. Internal to
+// platform/.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/window.h"
+
+namespace plat {
+
+struct Menu {
+  int resourceId = 0;
+};
+
+struct Window {
+  std::string className;
+  WNDPROC proc = nullptr;
+  HINSTANCE instance = nullptr;
+  LONG style = 0;
+  DWORD exStyle = 0;
+  std::string title;           // CP932 bytes as given
+  int x = 0, y = 0, w = 0, h = 0;  // outer rectangle (screen for top level, parent client otherwise)
+  LONG_PTR userData = 0;
+  std::vector<LONG_PTR> extra;
+  HMENU menu = nullptr;
+  HWND parent = nullptr;
+  bool alive = true;
+  bool destroying = false;
+  bool needsPaint = false;
+  bool needsErase = false;
+  bool enabled = true;
+  RECT picture = {0, 0, 1280, 720};
+  void* native = nullptr;      // the back end's object for a top-level window
+
+  // The client framebuffer (B, G, R, X), client size; any thread may copy into it.
+  std::mutex fbMutex;
+  int fbW = 0, fbH = 0;
+  std::vector<uint32_t> fb;
+  bool fbDirty = false;
+  std::vector<RECT> fbRects;   // copied since the last presentation
+
+  // The scaled picture (display mode 1): a 1280 x 720 frame drawn into dst, black around it.
+  bool scaledActive = false;
+  bool scaledExists = false;
+  RECT scaledDst = {0, 0, 0, 0};
+  std::vector<uint32_t> scaled;
+  std::vector<RECT> scaledRects;
+  bool scaledDirty = false;
+
+  bool topLevel() const { return parent == nullptr; }
+  bool iconic() const { return (style & WS_MINIMIZE) != 0; }
+  bool visible() const { return (style & WS_VISIBLE) != 0; }
+  bool topmost() const { return (exStyle & WS_EX_TOPMOST) != 0; }
+};
+
+// Layout arithmetic of the captioned window: frame, caption and menu strip around the client.
+int FrameOf(LONG style);
+int CaptionOf(LONG style);
+int MenuStripOf(const Window* w);
+void ClientSize(const Window* w, int* cw, int* ch);
+void ClientOrigin(const Window* w, int* sx, int* sy);  // screen position of client (0, 0)
+void ResizeFramebuffer(Window* w);                       // to the client size, keeping pixels
+
+class WindowBackend {
+ public:
+  virtual ~WindowBackend() = default;
+  virtual DisplayMode Desktop() = 0;
+  virtual std::vector<DisplayMode> Modes() = 0;
+  virtual bool CreateNative(Window* w) = 0;   // top-level windows
+  virtual void DestroyNative(Window* w) = 0;
+  virtual void LayoutChanged(Window* w) = 0;  // style, place, size, visibility, menu
+  virtual void TitleChanged(Window* w) = 0;
+  virtual void Pump() = 0;                    // events into messages and input state
+  virtual void Present(Window* w) = 0;        // shows what changed
+  virtual void WarpCursor(int sx, int sy) = 0;
+  virtual void CursorVisible(bool on) { (void)on; }
+};
+
+WindowBackend* Backend();
+WindowBackend* HeadlessBackend();
+WindowBackend* SdlBackend();
+
+// Every live top-level window (main thread).
+std::vector<Window*> TopLevelWindows();
+// Activation from the back end: the program gains or loses the foreground.
+void SetAppActive(bool active);
+// Posts on behalf of the back end, with the cursor position of now.
+void PostFromBackend(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+HWND FocusTarget();   // focus window, else the active one, else the first top-level window
+HWND MainWindow();    // the first live top-level window
+void ForgetAllWindows();  // reset: drops every window and class
+
+}  // namespace plat

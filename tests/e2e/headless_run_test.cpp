@@ -1,0 +1,85 @@
+// The real binary on the headless back end, driven through the ZOR_* variables.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/png_writer.h"
+#include "platform/process.h"
+#include "tests/support/run_process.h"
+
+namespace {
+
+using zor_test::ReadTextFile;
+using zor_test::RunProcess;
+
+struct ZorRun {
+  std::string dir;
+  zor_test::ProcessResult result;
+  std::string transcript;
+};
+
+ZorRun RunZor(const std::string& timeline, std::vector<std::pair<std::string, std::string>> env = {}) {
+  ZorRun r;
+  r.dir = zor_test::MakeTempFolder("e2e");
+  std::ofstream(r.dir + "/timeline.txt") << timeline;
+  env.push_back({"ZOR_PLATFORM", "headless"});
+  env.push_back({"ZOR_TIMELINE", r.dir + "/timeline.txt"});
+  env.push_back({"ZOR_TRANSCRIPT", r.dir + "/transcript.txt"});
+  env.push_back({"XDG_RUNTIME_DIR", r.dir});  // a lock of its own
+  r.result = RunProcess({"timeout", "-k", "5", "60", ZOR_BINARY}, env);
+  r.transcript = ReadTextFile(r.dir + "/transcript.txt");
+  return r;
+}
+
+TEST(HeadlessRun, OpensABlackWindowAndEndsOnTheCloseBox) {
+  std::string dir = zor_test::MakeTempFolder("shot");
+  ZorRun s = RunZor("100 capture " + dir + "/shot.png\n200 close\n");
+  EXPECT_EQ(s.result.status, 0) << s.result.output;
+  EXPECT_EQ(s.transcript, "title Halvenmoor\nexit 0\n");
+  plat::Picture pic;
+  ASSERT_TRUE(plat::ReadPng(dir + "/shot.png", &pic));
+  EXPECT_EQ(pic.width, 1280);
+  EXPECT_EQ(pic.height, 720);
+  for (uint32_t p : pic.pixels) ASSERT_EQ(p & 0xFFFFFF, 0u);
+}
+
+TEST(HeadlessRun, QuitAndTheTimeLimitEndTheRun) {
+  ZorRun q = RunZor("50 quit\n");
+  EXPECT_EQ(q.result.status, 0);
+  EXPECT_EQ(q.transcript, "title Halvenmoor\nexit 0\n");
+  ZorRun m = RunZor("", {{"ZOR_MAX_MS", "3000"}});
+  EXPECT_EQ(m.result.status, 0);
+  EXPECT_EQ(m.transcript, "title Halvenmoor\nexit 0\n");
+}
+
+TEST(HeadlessRun, UnreadableVariablesAreReported) {
+  ZorRun r = RunZor("10 fly away\n");
+  EXPECT_EQ(r.result.status, 2);
+  EXPECT_NE(r.result.output.find("ZOR_TIMELINE: line 1"), std::string::npos) << r.result.output;
+  ZorRun d = RunZor("10 quit\n", {{"ZOR_DESKTOP", "big"}});
+  EXPECT_EQ(d.result.status, 2);
+  EXPECT_NE(d.result.output.find("ZOR_DESKTOP"), std::string::npos);
+}
+
+TEST(HeadlessRun, ASecondInstanceEndsSilently) {
+  std::string dir = zor_test::MakeTempFolder("lock");
+  const char* old = std::getenv("XDG_RUNTIME_DIR");
+  std::string saved = old ? old : "";
+  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  ASSERT_TRUE(plat::AcquireInstanceLock("_Z_O_R_1_7_"));
+  if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
+  std::ofstream(dir + "/timeline.txt") << "100 close\n";
+  auto res = RunProcess({"timeout", "-k", "5", "60", ZOR_BINARY},
+                        {{"ZOR_PLATFORM", "headless"},
+                         {"ZOR_TIMELINE", dir + "/timeline.txt"},
+                         {"ZOR_TRANSCRIPT", dir + "/transcript.txt"},
+                         {"XDG_RUNTIME_DIR", dir}});
+  plat::ReleaseInstanceLock();
+  EXPECT_EQ(res.status, 0);
+  EXPECT_EQ(res.output, "");
+  EXPECT_EQ(ReadTextFile(dir + "/transcript.txt"), "exit 0\n");  // no window, no box
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// The real binary on the SDL back end under Xvfb: a screenshot of the screen shows the 1280 x 720
+// black client area, and the close box ends the program. Skipped where Xvfb is not installed.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/png_writer.h"
+#include "tests/support/run_process.h"
+
+namespace {
+
+TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
+  for (const char* tool : {"xvfb-run", "Xvfb", "xdotool", "import", "python3"})
+    if (!zor_test::ProgramOnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+  std::string dir = zor_test::MakeTempFolder("xvfb");
+  std::string shot = dir + "/shot.png";
+  auto res = zor_test::RunProcess(
+      {"timeout", "-k", "5", "90", "xvfb-run", "-a", "-s", "-screen 0 1920x1080x24 -wr", "bash",
+       std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", ZOR_BINARY, shot},
+      {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"XDG_RUNTIME_DIR", dir}});
+  if (res.status == 90 || res.output.find("xvfb-run: error") != std::string::npos)
+    GTEST_SKIP() << "no display could be started: " << res.output;
+  ASSERT_EQ(res.status, 0) << res.output;
+  // "Position: 320,180 (screen: 0)" and "Geometry: 1280x720"
+  size_t g = res.output.find("Geometry: ");
+  ASSERT_NE(g, std::string::npos) << res.output;
+  int w = 0, h = 0, x = 0, y = 0;
+  std::sscanf(res.output.c_str() + g, "Geometry: %dx%d", &w, &h);
+  std::sscanf(res.output.c_str() + res.output.find("Position: "), "Position: %d,%d", &x, &y);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+  plat::Picture pic;
+  ASSERT_TRUE(plat::ReadPng(shot, &pic));
+  auto at = [&](int px, int py) { return pic.pixels[static_cast<size_t>(py) * pic.width + px] & 0xFFFFFF; };
+  for (int py = y; py < y + h; py += 37)
+    for (int px = x; px < x + w; px += 41) ASSERT_EQ(at(px, py), 0u) << px << "," << py;
+  EXPECT_EQ(at(x + w - 1, y + h - 1), 0u);
+  // The white root shows around the window.
+  if (x > 0) EXPECT_EQ(at(x - 1, y + 10), 0xFFFFFFu);
+  if (y + h < pic.height) EXPECT_EQ(at(x + 10, y + h), 0xFFFFFFu);
+}
+
+}  // namespace

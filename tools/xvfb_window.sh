@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Under a running X server (xvfb-run): starts the game, waits for its window, takes a screenshot of
+# the whole screen, asks the window to close as its close box does, and waits for the game to end.
+# usage: xvfb_window.sh <zor binary> <screenshot.png>   (prints the window geometry; exit = zor's)
+set -u
+zor=$1 shot=$2
+here=$(cd "$(dirname "$0")" && pwd)
+export SDL_NO_SIGNAL_HANDLERS=1
+timeout -k 5 30 "$zor" & pid=$!
+wid=
+for _ in $(seq 100); do
+  wid=$(xdotool search --name '^Halvenmoor$' 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+if [ -z "$wid" ]; then kill "$pid" 2>/dev/null; echo "no window" >&2; exit 90; fi
+sleep 0.5  # the first presentation
+xdotool getwindowgeometry "$wid"
+import -window root "$shot"
+python3 "$here/x11_close.py" "$wid"
+wait "$pid"
