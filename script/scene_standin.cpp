@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/globals.h"
+#include "platform/window.h"
+
 namespace {
 // A long run without the real subsystems must not grow the log without bound.
 constexpr size_t kLogLimit = 100000;
@@ -64,8 +67,15 @@ void ScrStandIn::RemakeFont(int32_t height, uint32_t color, uint32_t outline) {
   Record("RemakeFont:" + std::to_string(height) + "," + std::to_string(color) + "," + std::to_string(outline));
 }
 
+// The window's own parts need nothing of the game object: once the main window exists the
+// stand-in passes them to it, so the caption and the quit request are real before the game
+// object installs its calls.
 void ScrStandIn::GetCaption(char* out, int cap) {
   if (cap <= 0) return;
+  if (g_hWnd != nullptr) {
+    plat::GetWindowText(g_hWnd, out, cap);
+    return;
+  }
   const size_t n = std::min(caption.size(), static_cast<size_t>(cap - 1));
   std::memcpy(out, caption.data(), n);
   out[n] = '\0';
@@ -74,4 +84,10 @@ void ScrStandIn::GetCaption(char* out, int cap) {
 void ScrStandIn::SetCaption(const char* text) {
   caption = text;
   Record(std::string("SetCaption:") + text);
+  if (g_hWnd != nullptr) plat::SetWindowText(g_hWnd, text);
+}
+
+void ScrStandIn::PostClose() {
+  Record("PostClose");
+  if (g_hWnd != nullptr) plat::PostMessage(g_hWnd, plat::WM_CLOSE, 0, 0);
 }

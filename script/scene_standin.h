@@ -68,7 +68,7 @@ class ScrStandIn final : public ScrSceneCalls, public ScrSoundCalls, public ScrS
   void SetReadAlreadyMark(int on) override { readAlreadyMark = on; }
   void GetCaption(char* out, int cap) override;
   void SetCaption(const char* text) override;
-  void PostClose() override { Record("PostClose"); }
+  void PostClose() override;
   void ShellOpen(const char* target) override { Record(std::string("ShellOpen:") + target); }
   void OpenSaveMenu() override { Record("OpenSaveMenu"); }
   void OpenLoadMenu() override { Record("OpenLoadMenu"); }

@@ -1,6 +1,7 @@
 // The system and value commands through scripts: the caption, the waits, the permissions, the
 // screens, the font, backtitle and the values left in "reg".
 #include "gfx/zor_rand.h"
+#include "platform/window.h"
 #include "script/cmd_system.h"
 #include "tests/script/exec_test_util.h"
 
@@ -177,6 +178,38 @@ TEST_F(SystemCommands, ExitAndClearBacklog) {
   RUN1(u8"clrbacklog");
   EXPECT_TRUE(Calls().Logged("ClearBacklog"));
   EXPECT_TRUE(Calls().Logged("PostClose"));
+}
+
+}  // namespace
+}  // namespace zor_test
+
+namespace zor_test {
+namespace {
+
+plat::LRESULT PlainProc(plat::HWND h, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp) {
+  return plat::DefWindowProc(h, msg, wp, lp);
+}
+
+// Before the game object installs its calls, the caption and the quit request reach the window.
+TEST_F(SystemCommands, CaptionAndQuitReachTheMainWindow) {
+  plat::WNDCLASSEX wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = PlainProc;
+  wc.lpszClassName = "ZOR";
+  ASSERT_NE(plat::RegisterClassEx(&wc), 0);
+  g_hWnd = plat::CreateWindowEx(0, "ZOR", "Halvenmoor", plat::WS_POPUP | plat::WS_CAPTION, 0, 0, 1280, 720, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(g_hWnd, nullptr);
+  RUN1(u8"memo(\"章\")");
+  char title[256];
+  plat::GetWindowText(g_hWnd, title, sizeof title);
+  EXPECT_STREQ(title, "Halvenmoor － 章");
+  plat::MSG m;
+  bool closeQueued = false;
+  while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) closeQueued |= m.message == plat::WM_CLOSE;
+  EXPECT_TRUE(closeQueued);
+  plat::DestroyWindow(g_hWnd);
+  g_hWnd = nullptr;
 }
 
 }  // namespace
