@@ -122,13 +122,18 @@ NamedNode* FindTarget(const ScriptContext* ctx, const char* name) {
   return var;
 }
 
+// "$name op" / "%name op": the target's name and the operator's index.
+int ReadAssignHead(const char** p, char* name, char* op) {
+  ScrReadToken(p, name);
+  ScrReadOperator(op, p);
+  return FindStringInTable(g_apszOperators, op);
+}
+
 void ExecIntAssign(ScriptContext* ctx, const char* text) {
   const char* p = text + 1;
   char name[kTokenBufSize];
   char op[kOperatorBufSize];
-  ScrReadToken(&p, name);
-  ScrReadOperator(op, &p);
-  const int k = FindStringInTable(g_apszOperators, op);
+  const int k = ReadAssignHead(&p, name, op);
   const int32_t value = EvalAddExpr(&p);
   NamedNode* var = FindTarget(ctx, name);
   if (var == nullptr) return;
@@ -180,9 +185,7 @@ void ExecStringAssign(ScriptContext* ctx, const char* text) {
   const char* p = text + 1;
   char name[kTokenBufSize];
   char op[kOperatorBufSize];
-  ScrReadToken(&p, name);
-  ScrReadOperator(op, &p);
-  const int k = FindStringInTable(g_apszOperators, op);
+  const int k = ReadAssignHead(&p, name, op);
   std::string joined;
   char item[kTokenBufSize];
   while (*p != '\0') {
