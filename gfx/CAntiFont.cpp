@@ -33,8 +33,9 @@ void* AllocZeroed(size_t n) {
 }  // namespace
 
 size_t CAntiFont::KeyHash::operator()(const Key& k) const {
-  return std::hash<std::string>()(k.face) ^ (static_cast<size_t>(k.code) * 0x9E3779B97F4A7C15ull) ^
-         (static_cast<size_t>(static_cast<uint32_t>(k.height)) << 20);
+  uint64_t v = (static_cast<uint64_t>(k.code) << 32) ^ (static_cast<uint64_t>(static_cast<uint32_t>(k.height)) << 16) ^
+               static_cast<uint32_t>(k.face);
+  return static_cast<size_t>(v * 0x9E3779B97F4A7C15ull);
 }
 
 CAntiFont::CAntiFont() = default;
@@ -99,6 +100,7 @@ void CAntiFont::SetFont(plat::LOGFONTA* lf, plat::HDC dc) {
   m_KeptFont = *lf;
   m_KeptFont.lfFaceName[sizeof m_KeptFont.lfFaceName - 1] = 0;
   m_KeptFont.lfHeight = -(4 * height);
+  m_nFaceNumber = m_faceNumbers.try_emplace(FoldedFace(m_KeptFont.lfFaceName), static_cast<int32_t>(m_faceNumbers.size())).first->second;
 
   if (m_hOldFont) plat::SelectObject(m_hMemDC, m_hOldFont);
   else if (m_hMemDC) m_hMemDC->font = nullptr;  // no font of its own to put back
@@ -132,7 +134,7 @@ int CAntiFont::CharLength(const char* p) {
 uint32_t CAntiFont::GetGlyph(uint32_t code, const char* text, uint8_t** mask) {
   *mask = nullptr;
   if (!m_pCacheHead) return 0;
-  Key key{code, m_nGlyphHeight, FoldedFace(m_KeptFont.lfFaceName)};
+  Key key{code, m_nGlyphHeight, m_nFaceNumber};
   auto it = m_index.find(key);
   if (it != m_index.end()) {
     *mask = it->second->mask;
@@ -157,7 +159,7 @@ uint32_t CAntiFont::GetGlyph(uint32_t code, const char* text, uint8_t** mask) {
   m_pCacheTail->next = node;
   m_pCacheTail = node;
   m_nCacheBytes += size;
-  m_index.emplace(std::move(key), node);
+  m_index.emplace(key, node);
   *mask = m;
   return size;
 }

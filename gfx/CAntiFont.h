@@ -72,16 +72,20 @@ class CAntiFont {
   void Reduce(uint8_t* mask) const;
 
   // A hash index beside the list: the list order and the flush rule stay the cache's own.
+  // Faces are numbered once by their name with ASCII letters folded (the face comparison
+  // ignores their case); the kept font's number is set with the font.
   struct Key {
     uint32_t code;
     int32_t height;
-    std::string face;  // ASCII letters folded, as the face comparison ignores their case
+    int32_t face;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
     size_t operator()(const Key& k) const;
   };
   std::unordered_map<Key, GlyphNode*, KeyHash> m_index;
+  std::unordered_map<std::string, int32_t> m_faceNumbers;
+  int32_t m_nFaceNumber = 0;
   GlyphNode* m_pCacheTail = nullptr;
   uint64_t m_nCacheBytes = 0;
 };

@@ -22,14 +22,16 @@ bool LoadUprightGrey(const char* name, std::vector<uint8_t>* rows, int* width, i
   plat::BITMAPINFOHEADER h;
   std::memcpy(&h, res.data + kFileHeader, sizeof h);
   if (h.biBitCount != 8 || h.biWidth <= 0 || h.biWidth > 4096 || h.biHeight == 0 || h.biSize < sizeof h) return false;
-  CBuffer view;
-  view.AttachPackedDib(res.data + kFileHeader);
-  const int w = view.Width(), ht = view.Height();
-  const size_t start = static_cast<size_t>(view.m_pBits - res.data);
-  if (ht > 4096 || start + static_cast<size_t>(view.m_nPitch) * ht > res.size) return false;
+  // The header is read by copy: a resource's bytes carry no alignment.
+  const uint32_t colours = (h.biSize >= 36 && h.biClrUsed) ? h.biClrUsed : 256;
+  const int w = h.biWidth, ht = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  const size_t pitch = (static_cast<size_t>(w) + 3) & ~size_t{3};
+  const size_t start = kFileHeader + h.biSize + 4 * static_cast<size_t>(colours);
+  if (colours > 256 || ht > 4096 || start + pitch * ht > res.size) return false;
   rows->resize(static_cast<size_t>(w) * ht);
   const bool bottomUp = h.biHeight > 0;
-  for (int y = 0; y < ht; ++y) std::memcpy(rows->data() + static_cast<size_t>(y) * w, view.Pixel(0, bottomUp ? ht - 1 - y : y), w);
+  for (int y = 0; y < ht; ++y)
+    std::memcpy(rows->data() + static_cast<size_t>(y) * w, res.data + start + pitch * (bottomUp ? ht - 1 - y : y), w);
   *width = w;
   *height = ht;
   return true;

@@ -7,6 +7,7 @@
 
 #include "app/CCriticalSection.h"
 #include "gfx/CBuffer.h"
+#include "platform/font.h"
 #include "platform/gdi.h"
 #include "platform/win32.h"
 
@@ -21,8 +22,7 @@ struct VirtualScreen {
   plat::HGDIOBJ m_hOldBitmap;     // what the DC held before
   plat::HFONT m_hFont;            // the text font (vs4 only; set with the glyph renderer)
   plat::HGDIOBJ m_hOldFont;
-  // The screen's logical font (height, weight 400, Shift-JIS, face) joins the record with the
-  // glyph renderer, which owns vsSetFont.
+  plat::LOGFONTA m_LogFont;       // height, weight 400, Shift-JIS, face (vsSetFont)
   uint32_t m_crText;              // 0x00BBGGRR, the colour vsDrawChar draws in
   plat::RGBQUAD m_Palette[256];   // the default palette of vsBltPal8 (the fourth byte unread)
   uint8_t* m_pBits;               // row 0 at the top, pitch 5120

@@ -47,13 +47,7 @@ void Blit(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, in
 
 inline uint8_t Mix8(int s, int d, int a) { return static_cast<uint8_t>(d + ((s - d) * a >> 8)); }
 
-// The lane blend of two widened pixels pairs by the per-pixel factor f(s16).
-template <class Factor>
-inline __m128i BlendPixels(__m128i s, __m128i d, Factor factor) {
-  __m128i sl = Lo16(s), sh = Hi16(s);
-  return _mm_packus_epi16(Blend16(sl, Lo16(d), factor(sl)), Blend16(sh, Hi16(d), factor(sh)));
-}
-inline __m128i AlphaBlendPixels(__m128i s, __m128i d) { return BlendPixels(s, d, AlphaFactor); }
+inline __m128i AlphaBlendPixels(__m128i s, __m128i d) { return BlendPixels(s, d, AlphaFactors(s)); }
 
 }  // namespace
 
@@ -74,7 +68,7 @@ void PixBltConstAlpha(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int 
        [k](uint8_t* d, const uint8_t* s, const uint8_t*) {
          for (int c = 0; c < 3; ++c) d[c] = Mix8(s[c], d[c], k);
        },
-       [f](__m128i s, __m128i d, __m128i) { return BlendPixels(s, d, [f](__m128i) { return f; }); });
+       [f](__m128i s, __m128i d, __m128i) { return BlendPixels(s, d, f); });
 }
 
 void PixBltAlphaOpacity(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
@@ -84,7 +78,7 @@ void PixBltAlphaOpacity(CBuffer* dst, const CBuffer* src, int dstX, int dstY, in
     return;
   }
   if (opacity < 0) opacity = 0;
-  const __m128i op = _mm_set1_epi16(static_cast<short>(opacity));
+  const __m128i op = _mm_set1_epi32(opacity);
   Blit(dst, src, dstX, dstY, w, h, srcX, srcY, nullptr, 0, 0,
        [opacity](uint8_t* d, const uint8_t* s, const uint8_t*) {
          const int a = s[3] * opacity >> 8;
@@ -92,11 +86,10 @@ void PixBltAlphaOpacity(CBuffer* dst, const CBuffer* src, int dstX, int dstY, in
          d[3] = static_cast<uint8_t>(a);
        },
        [op](__m128i s, __m128i d, __m128i) {
-         // alpha x opacity is below 65536: the low half of the product, shifted logically, is exact.
-         return BlendPixels(s, d, [op](__m128i s16) {
-           __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-           return _mm_srli_epi16(_mm_srli_epi16(_mm_mullo_epi16(a, op), 8), 1);
-         });
+         // alpha x opacity is below 65536, so the low 16 bits of the product are exact; then
+         // (a x opacity >> 8) >> 1.
+         const __m128i a = _mm_mullo_epi16(_mm_srli_epi32(s, 24), op);
+         return BlendPixels(s, d, SpreadFactors(_mm_srli_epi32(a, 9)));
        });
 }
 

@@ -28,16 +28,29 @@ inline void Store4(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__
 inline __m128i Load2(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
 inline void Store2(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
 
-// Per-pixel alpha factors (a >> 1) spread over the four lanes of each pixel of a widened pair.
-inline __m128i AlphaFactor(__m128i s16) {
-  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-  return _mm_srli_epi16(a, 1);
-}
-// d + ((s - d) * f >> 7) on widened lanes.
+// Four packed pixels as two vectors of 16-bit lanes: even holds B and R, odd G and A, so pixel
+// i's four channels sit in 32-bit lane i of both.
+inline __m128i Even16(__m128i v) { return _mm_and_si128(v, _mm_set1_epi16(0x00FF)); }
+inline __m128i Odd16(__m128i v) { return _mm_srli_epi16(v, 8); }
+
+// One factor per pixel (below 65536, in its 32-bit lane) copied into both 16-bit lanes.
+inline __m128i SpreadFactors(__m128i f32) { return _mm_or_si128(f32, _mm_slli_epi32(f32, 16)); }
+// The halved source alpha (a >> 1) of each of four packed pixels, spread.
+inline __m128i AlphaFactors(__m128i s) { return SpreadFactors(_mm_srli_epi32(s, 25)); }
+
+// d + ((s - d) * f >> 7) on 16-bit lanes: the product keeps its low 16 bits, the shift is
+// arithmetic.
 inline __m128i Blend16(__m128i s16, __m128i d16, __m128i f16) {
-  __m128i prod = _mm_mullo_epi16(_mm_sub_epi16(s16, d16), f16);
+  const __m128i prod = _mm_mullo_epi16(_mm_sub_epi16(s16, d16), f16);
   return _mm_add_epi16(d16, _mm_srai_epi16(prod, 7));
 }
+// The lane blend of four packed pixels with spread factors f. With f at most 127 the result
+// lies between d and s, so packing it back needs no saturation step.
+inline __m128i BlendPixels(__m128i s, __m128i d, __m128i f) {
+  const __m128i even = Blend16(Even16(s), Even16(d), f), odd = Blend16(Odd16(s), Odd16(d), f);
+  return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+}
+// Widening to 16-bit lanes in pixel order (for kernels that mix factors per pixel pair).
 inline __m128i Lo16(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
 inline __m128i Hi16(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
 #endif

@@ -33,6 +33,21 @@ void PixTransMosaic(CBuffer* dst, const CBuffer* src, float t) {
   }
 }
 
+namespace {
+
+// Exact truncating division of a window sum (below 2^18) by its count n (at most 641):
+// sum * ceil(2^32 / n) >> 32. The rounding error of the reciprocal stays below 1 / n.
+struct Reciprocals {
+  uint64_t m[642];
+  Reciprocals() {
+    m[0] = 0;
+    for (uint64_t n = 1; n < 642; ++n) m[n] = ((uint64_t{1} << 32) + n - 1) / n;
+  }
+};
+const Reciprocals kReciprocals;
+
+}  // namespace
+
 void PixTransBlur(CBuffer* dst, const CBuffer* src, float t) {
   if (!Usable(dst, src)) return;
   const int W = dst->Width(), H = dst->Height();
@@ -52,17 +67,31 @@ void PixTransBlur(CBuffer* dst, const CBuffer* src, float t) {
       s = rowCopy.data();
     }
     uint8_t* d = PixAt(dst, 0, y);
-    int sum[3] = {0, 0, 0};
-    int lo = 0, hi = 0;  // the window is columns [lo, hi)
+    uint32_t sb = 0, sg = 0, sr = 0;
+    int hi = r + 1 < W ? r + 1 : W;  // the window is [lo, hi)
+    for (int i = 0; i < hi; ++i) {
+      sb += s[4 * i];
+      sg += s[4 * i + 1];
+      sr += s[4 * i + 2];
+    }
     for (int x = 0; x < W; ++x) {
-      const int wantHi = x + r + 1 < W ? x + r + 1 : W, wantLo = x - r > 0 ? x - r : 0;
-      for (; hi < wantHi; ++hi)
-        for (int c = 0; c < 3; ++c) sum[c] += s[4 * hi + c];
-      for (; lo < wantLo; ++lo)
-        for (int c = 0; c < 3; ++c) sum[c] -= s[4 * lo + c];
-      const int n = hi - lo;
-      for (int c = 0; c < 3; ++c) d[4 * x + c] = static_cast<uint8_t>(sum[c] / n);
+      const int lo = x - r > 0 ? x - r : 0;
+      const uint64_t m = kReciprocals.m[hi - lo];
+      d[4 * x] = static_cast<uint8_t>(sb * m >> 32);
+      d[4 * x + 1] = static_cast<uint8_t>(sg * m >> 32);
+      d[4 * x + 2] = static_cast<uint8_t>(sr * m >> 32);
       d[4 * x + 3] = 0;
+      if (hi < W) {
+        sb += s[4 * hi];
+        sg += s[4 * hi + 1];
+        sr += s[4 * hi + 2];
+        ++hi;
+      }
+      if (x - r >= 0) {
+        sb -= s[4 * (x - r)];
+        sg -= s[4 * (x - r) + 1];
+        sr -= s[4 * (x - r) + 2];
+      }
     }
   }
 }
@@ -98,6 +127,50 @@ void PixTransSmearH(CBuffer* dst, const CBuffer* src, float t) {
 void PixTransSmearV(CBuffer* dst, const CBuffer* src, float t) {
   if (!Usable(dst, src)) return;
   const int L = static_cast<int>(ClampUnit(t) * 256 + 16);
-  for (int x = 0; x < dst->Width(); ++x)
-    SmearLine(PixAt(dst, x, 0), PixAt(src, x, 0), dst->Height(), dst->m_nPitch, src->m_nPitch, L);
+  const int W = dst->Width(), H = dst->Height();
+  // Walking down columns touches a new page on every row, so the picture is walked by rows:
+  // 1. the run lengths are drawn column after column (the generator's order) and each run's
+  //    last row is marked;
+  // 2. top-down, each column's run sums grow and at a run's last row its average is written
+  //    there (that source row has been read; rows below are still unread);
+  // 3. bottom-up, each column carries the average found at a run's last row up through the run.
+  std::vector<uint8_t> runEnds(static_cast<size_t>(W) * H);
+  for (int x = 0; x < W; ++x)
+    for (int y = 0; y < H;) {
+      int len = ZorRand() % L + 1;
+      if (len > H - y) len = H - y;
+      y += len;
+      runEnds[static_cast<size_t>(y - 1) * W + x] = 1;
+    }
+  std::vector<uint32_t> sums(static_cast<size_t>(W) * 3, 0);
+  std::vector<int> starts(W, 0);
+  for (int y = 0; y < H; ++y) {
+    const uint8_t* s = PixAt(src, 0, y);
+    uint8_t* d = PixAt(dst, 0, y);
+    const uint8_t* ends = &runEnds[static_cast<size_t>(y) * W];
+    for (int x = 0; x < W; ++x) {
+      uint32_t* sum = &sums[3 * x];
+      sum[0] += s[4 * x];
+      sum[1] += s[4 * x + 1];
+      sum[2] += s[4 * x + 2];
+      if (ends[x]) {
+        const uint32_t len = static_cast<uint32_t>(y + 1 - starts[x]);
+        for (int c = 0; c < 3; ++c) d[4 * x + c] = static_cast<uint8_t>(sum[c] / len);
+        d[4 * x + 3] = 0;
+        sum[0] = sum[1] = sum[2] = 0;
+        starts[x] = y + 1;
+      }
+    }
+  }
+  std::vector<uint32_t> carry(W, 0);
+  for (int y = H - 1; y >= 0; --y) {
+    uint8_t* d = PixAt(dst, 0, y);
+    const uint8_t* ends = &runEnds[static_cast<size_t>(y) * W];
+    for (int x = 0; x < W; ++x) {
+      if (ends[x])
+        std::memcpy(&carry[x], d + 4 * x, 4);
+      else
+        std::memcpy(d + 4 * x, &carry[x], 4);
+    }
+  }
 }

@@ -145,6 +145,13 @@ class FreeTypeSource : public GlyphSource {
     }
   }
 
+  // fontconfig's configuration goes with the process; FreeType's library stays, since fonts
+  // of static objects are released after this.
+  ~FreeTypeSource() override {
+    if (config_) FcConfigDestroy(config_);
+    FcFini();
+  }
+
   std::unique_ptr<SizedFace> Open(const FaceRequest& request) override {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!library_ || !config_) return nullptr;

@@ -42,7 +42,9 @@ TEST_F(PictureGlyphTest, PicturesStandUprightInTheTopLeft) {
   for (int r = 0; r < 22; ++r)
     for (int c = 0; c < wb; ++c) {
       peak = std::max<int>(peak, quaver[r * wb + c]);
-      if (c >= 22) EXPECT_EQ(quaver[r * wb + c], 0) << r << "," << c;
+      if (c >= 22) {
+        EXPECT_EQ(quaver[r * wb + c], 0) << r << "," << c;
+      }
     }
   EXPECT_GE(peak, 250);
 }

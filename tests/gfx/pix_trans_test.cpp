@@ -239,7 +239,7 @@ TEST(PixTransSqueeze, BarsAndStretch) {
 }
 
 TEST(PixTransSmear, RunsFromTheSharedGenerator) {
-  Buf src(50, 3), h(50, 3), v(50, 3);
+  Buf src(50, 3), h(50, 3);
   src.noise(8);
   ZorSrand(77);
   PixTransSmearH(h.get(), src.get(), 0.0f);  // L = 16
@@ -255,15 +255,28 @@ TEST(PixTransSmear, RunsFromTheSharedGenerator) {
       ASSERT_EQ(h.at(x, y)[3], 0);
       x += len;
     }
-  ZorSrand(5);
-  PixTransSmearV(v.get(), src.get(), 1.0f);  // L = 272, columns one after another
-  ZorSrand(5);
-  for (int x = 0; x < 50; ++x)
-    for (int y = 0; y < 3;) {
-      const int len = std::min(ZorRand() % 272 + 1, 3 - y);
-      int sum = 0;
-      for (int k = 0; k < len; ++k) sum += src.at(x, y + k)[1];
-      for (int k = 0; k < len; ++k) ASSERT_EQ(v.at(x, y + k)[1], sum / len);
-      y += len;
-    }
+  // Down each column, columns one after another; also in place.
+  for (float t : {0.0f, 1.0f}) {
+    const int L = static_cast<int>(t * 256 + 16);
+    Buf tall(7, 60), v(7, 60), inPlace(7, 60);
+    tall.noise(9);
+    inPlace.noise(9);
+    ZorSrand(5);
+    PixTransSmearV(v.get(), tall.get(), t);
+    ZorSrand(5);
+    PixTransSmearV(inPlace.get(), inPlace.get(), t);
+    EXPECT_EQ(inPlace.bytes(), v.bytes());
+    ZorSrand(5);
+    for (int x = 0; x < 7; ++x)
+      for (int y = 0; y < 60;) {
+        const int len = std::min(ZorRand() % L + 1, 60 - y);
+        for (int c = 0; c < 3; ++c) {
+          int sum = 0;
+          for (int k = 0; k < len; ++k) sum += tall.at(x, y + k)[c];
+          for (int k = 0; k < len; ++k) ASSERT_EQ(v.at(x, y + k)[c], sum / len) << t << " " << x << "," << y;
+        }
+        ASSERT_EQ(v.at(x, y)[3], 0);
+        y += len;
+      }
+  }
 }
