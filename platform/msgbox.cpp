@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "platform/backend.h"
+#include "platform/box_window.h"
+#include "platform/sync.h"
 #include "platform/cp932.h"
 #include "platform/fault.h"
 #include "platform/headless/driver.h"
@@ -39,6 +41,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     headless::Transcript(line);
     return answer;
   }
+  // The real back end: a worker's box is shown by the main thread later and answers OK now; the
+  // main thread draws it in the game window once that exists, SDL's own box only before.
+  if (!IsMainThread()) {
+    QueueBoxForMainThread(text, caption, type);
+    return IDOK;
+  }
+  int answer = IDOK;
+  if (ShowBoxInWindow(text, caption, type, &answer)) return okCancel ? answer : IDOK;
   std::string t = Cp932ToUtf8(text), c = Cp932ToUtf8(caption);
   SDL_MessageBoxButtonData buttons[2] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"},

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/backend.h"
+#include "platform/box_window.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/fault.h"
@@ -567,6 +568,7 @@ BOOL PeekMessage(MSG* out, HWND h, UINT lo, UINT hi, UINT remove) {
     }
     Backend()->Pump();
     for (Window* w : TopLevelWindows()) Backend()->Present(w);
+    if (!IsHeadless()) ShowQueuedBoxes();
   }
   {
     std::lock_guard<std::mutex> lk(g_queueMutex);
@@ -591,6 +593,22 @@ BOOL PeekMessage(MSG* out, HWND h, UINT lo, UINT hi, UINT remove) {
     }
   }
   return 0;
+}
+
+bool TakeQueuedMessage(bool (*accept)(const MSG&), MSG* out) {
+  std::lock_guard<std::mutex> lk(g_queueMutex);
+  for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
+    if (!accept(*it)) continue;
+    *out = *it;
+    g_queue.erase(it);
+    return true;
+  }
+  return false;
+}
+
+void PumpAndPresent() {
+  Backend()->Pump();
+  for (Window* w : TopLevelWindows()) Backend()->Present(w);
 }
 
 BOOL TranslateMessage(const MSG*) { return 0; }  // typed characters arrive as WM_CHAR already

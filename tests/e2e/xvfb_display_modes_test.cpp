@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+
+#include "platform/msgbox.h"
+#include "platform/sync.h"
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -78,6 +82,47 @@ TEST_F(XvfbDisplayModes, Child) {
   }
 }
 
+// A box asked while the window is shown is drawn inside it and answered from the keyboard.
+TEST_F(XvfbDisplayModes, BoxChild) {
+  const char* dir = std::getenv("ZOR_XVFB_CHILD");
+  if (!dir) GTEST_SKIP() << "runs inside Xvfb, started by XvfbDisplayModes.Screenshots";
+  SelectBackend(BackendKind::kSdl);
+  DisplayMode desk = GetDesktopMode();
+  Open(desk.width, desk.height);
+  SetScreenMode(hwnd, 2, 0);
+  for (int i = 0; i < 20; ++i) {
+    Pump();
+    Sleep(10);
+  }
+  struct Arg {
+    HWND h;
+    std::string shot;
+  } arg{hwnd, std::string(dir) + "/box.png"};
+  HANDLE t = BeginThread(0, [](void* p) -> unsigned {
+    auto* a = static_cast<Arg*>(p);
+    Sleep(400);
+    std::system(("import -window root " + a->shot).c_str());
+    PostMessage(a->h, WM_KEYDOWN, VK_RIGHT, 0);   // to Cancel
+    PostMessage(a->h, WM_KEYDOWN, VK_RETURN, 0);
+    return 0;
+  }, &arg, nullptr);
+  EXPECT_EQ(MessageBox(hwnd, "終了してもよろしいですか？", "確認", MB_OKCANCEL), IDCANCEL);
+  WaitForSingleObject(t, INFINITE);
+  CloseHandle(t);
+  Picture pic;
+  ASSERT_TRUE(ReadPng(arg.shot, &pic));
+  // The box's body is light, with dark text on it, in the middle of the screen.
+  int cx = pic.width / 2, cy = pic.height / 2, light = 0, dark = 0;
+  for (int y = cy - 20; y < cy + 20; ++y)
+    for (int x = cx - 100; x < cx + 100; ++x) {
+      uint32_t p = pic.pixels[static_cast<size_t>(y) * pic.width + x] & 0xFFFFFF;
+      light += p == 0xF0F0F0;
+      dark += (p & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60;
+    }
+  EXPECT_GT(light, 2000);
+  EXPECT_GT(dark, 20);
+}
+
 TEST(XvfbDisplayModesRun, Screenshots) {
   for (const char* tool : {"xvfb-run", "Xvfb", "import"})
     if (!zor_test::ProgramOnPath(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -90,11 +135,11 @@ TEST(XvfbDisplayModesRun, Screenshots) {
     std::string dir = zor_test::MakeTempFolder("modes");
     auto res = zor_test::RunProcess(
         {"timeout", "-k", "5", "120", "xvfb-run", "-a", "-s", std::string("-screen 0 ") + size + "x24 -wr", self,
-         "--gtest_filter=XvfbDisplayModes.Child"},
+         "--gtest_filter=XvfbDisplayModes.*"},
         {{"ZOR_XVFB_CHILD", dir}, {"SDL_NO_SIGNAL_HANDLERS", "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
     if (res.output.find("xvfb-run: error") != std::string::npos) GTEST_SKIP() << res.output;
     EXPECT_EQ(res.status, 0) << res.output;
-    EXPECT_NE(res.output.find("[  PASSED  ] 1 test"), std::string::npos) << res.output;
+    EXPECT_NE(res.output.find("[  PASSED  ] 2 tests"), std::string::npos) << res.output;
   }
 }
 
