@@ -27,7 +27,9 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   if (IsHeadless()) {
     std::lock_guard<std::mutex> lock(g_boxMutex);
     int answer = IDOK;
-    if (!g_answers.empty()) {
+    // A worker's box is answered OK at once, as the main thread shows it later; the test's
+    // answers are for the main thread's boxes.
+    if (IsMainThread() && !g_answers.empty()) {
       answer = g_answers.front();
       g_answers.pop_front();
     }

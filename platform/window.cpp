@@ -493,7 +493,9 @@ BOOL AdjustWindowRect(RECT* r, LONG style, BOOL menu) {
 
 BOOL SetWindowText(HWND h, const char* text) {
   if (!Live(h)) return 0;
-  h->title = text ? text : "";
+  std::string t = text ? text : "";
+  if (t == h->title) return 1;  // no change to show
+  h->title = t;
   if (h->topLevel()) Backend()->TitleChanged(h);
   return 1;
 }
@@ -660,7 +662,6 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* ps) {
 
 HDC GetDC(HWND h) {
   if (!Live(h)) return nullptr;
-  SetWindowSurfaceOps({Blit, Fill, Caps});
   return CreateWindowDC(h);
 }
 
