@@ -150,6 +150,7 @@ class Sdl : public WindowBackend {
   void Pump() override {
     SDL_Event e;
     bool closeSeen = false;
+    TrackCursorOutside();
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
@@ -271,6 +272,19 @@ class Sdl : public WindowBackend {
     SDL_UpdateTexture(n->overlayTex, nullptr, w->overlay.data(), ow * 4);
     SDL_Rect d{w->overlayRect.left, w->overlayRect.top + n->strip, ow, oh};
     SDL_RenderCopy(n->renderer, n->overlayTex, nullptr, &d);
+  }
+
+  // Outside the window no motion arrives: read the desktop's cursor and place it relative to the
+  // window, so that client coordinates go out of range as they do on the desktop.
+  static void TrackCursorOutside() {
+    Window* w = MainWindow();
+    if (!w || !N(w) || SDL_GetMouseFocus() == N(w)->window) return;
+    int gx, gy, wx, wy;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(N(w)->window, &wx, &wy);
+    int sx, sy;
+    SdlToScreen(w, gx - wx, gy - wy, &sx, &sy);
+    input::SetCursorScreen(sx, sy);
   }
 
   static void DropTextures(Native* n) {

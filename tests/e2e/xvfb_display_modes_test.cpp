@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/input.h"
 #include "platform/msgbox.h"
 #include "platform/sync.h"
 
@@ -123,6 +124,56 @@ TEST_F(XvfbDisplayModes, BoxChild) {
   EXPECT_GT(dark, 20);
 }
 
+// Real X input reaches the input state: keys by scan code, buttons, the cursor in client terms.
+TEST_F(XvfbDisplayModes, InputChild) {
+  const char* dir = std::getenv("ZOR_XVFB_CHILD");
+  if (!dir) GTEST_SKIP() << "runs inside Xvfb, started by XvfbDisplayModes.Screenshots";
+  if (!zor_test::ProgramOnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  SelectBackend(BackendKind::kSdl);
+  DisplayMode desk = GetDesktopMode();
+  Open(desk.width, desk.height);
+  auto settle = [&] {
+    for (int i = 0; i < 20; ++i) {
+      Pump();
+      Sleep(10);
+    }
+  };
+  settle();
+  POINT o{0, 0};
+  ClientToScreen(hwnd, &o);
+  ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(o.x + 100) + " " + std::to_string(o.y + 50)).c_str()), 0);
+  settle();
+  POINT p;
+  GetCursorPos(&p);
+  ScreenToClient(hwnd, &p);
+  EXPECT_EQ(p.x, 100);
+  EXPECT_EQ(p.y, 50);
+  BYTE keys[256], buttons[4];
+  ASSERT_EQ(std::system("xdotool keydown Return"), 0);
+  settle();
+  ASSERT_TRUE(ReadKeyboardState(keys));
+  EXPECT_EQ(keys[DIK_RETURN], 0x80);
+  std::system("xdotool keyup Return keydown Left");
+  settle();
+  ReadKeyboardState(keys);
+  EXPECT_EQ(keys[DIK_RETURN], 0);
+  EXPECT_EQ(keys[DIK_LEFT], 0x80);
+  std::system("xdotool keyup Left mousedown 1");
+  settle();
+  ReadMouseButtons(buttons);
+  EXPECT_EQ(buttons[0], 0x80);
+  std::system("xdotool mouseup 1");
+  settle();
+  ReadMouseButtons(buttons);
+  EXPECT_EQ(buttons[0], 0);
+  // Outside the window the client coordinates go out of range.
+  std::system("xdotool mousemove 0 0");
+  settle();
+  GetCursorPos(&p);
+  ScreenToClient(hwnd, &p);
+  EXPECT_LT(p.y, 0);
+}
+
 TEST(XvfbDisplayModesRun, Screenshots) {
   for (const char* tool : {"xvfb-run", "Xvfb", "import"})
     if (!zor_test::ProgramOnPath(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -139,7 +190,7 @@ TEST(XvfbDisplayModesRun, Screenshots) {
         {{"ZOR_XVFB_CHILD", dir}, {"SDL_NO_SIGNAL_HANDLERS", "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
     if (res.output.find("xvfb-run: error") != std::string::npos) GTEST_SKIP() << res.output;
     EXPECT_EQ(res.status, 0) << res.output;
-    EXPECT_NE(res.output.find("[  PASSED  ] 2 tests"), std::string::npos) << res.output;
+    EXPECT_NE(res.output.find("[  PASSED  ] 3 tests"), std::string::npos) << res.output;
   }
 }
 
