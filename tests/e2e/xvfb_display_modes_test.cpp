@@ -181,16 +181,24 @@ TEST(XvfbDisplayModesRun, Screenshots) {
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
   self[n] = '\0';
-  for (const char* size : {"1920x1080", "1600x1200"}) {
+  // The box and input children need one screen size; the display modes are shown at two.
+  struct Run {
+    const char* size;
+    const char* filter;
+    const char* passed;
+  } runs[] = {{"1920x1080", "XvfbDisplayModes.*", "[  PASSED  ] 3 tests"},
+              {"1600x1200", "XvfbDisplayModes.Child", "[  PASSED  ] 1 test"}};
+  for (const Run& r : runs) {
+    const char* size = r.size;
     SCOPED_TRACE(size);
     std::string dir = zor_test::MakeTempFolder("modes");
     auto res = zor_test::RunProcess(
         {"timeout", "-k", "5", "120", "xvfb-run", "-a", "-s", std::string("-screen 0 ") + size + "x24 -wr", self,
-         "--gtest_filter=XvfbDisplayModes.*"},
+         std::string("--gtest_filter=") + r.filter},
         {{"ZOR_XVFB_CHILD", dir}, {"SDL_NO_SIGNAL_HANDLERS", "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
     if (res.output.find("xvfb-run: error") != std::string::npos) GTEST_SKIP() << res.output;
     EXPECT_EQ(res.status, 0) << res.output;
-    EXPECT_NE(res.output.find("[  PASSED  ] 3 tests"), std::string::npos) << res.output;
+    EXPECT_NE(res.output.find(r.passed), std::string::npos) << res.output;
   }
 }
 
