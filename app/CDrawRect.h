@@ -31,6 +31,6 @@ class CUBitBlt : public CDrawRect {
 };
 
 // The application object's collector (one per process).
-class CFrameDrawRect : public CDrawRect {};
+class CFrameDrawRect final : public CDrawRect {};
 
 plat::RECT UnionRect(const plat::RECT& a, const plat::RECT& b);

@@ -11,6 +11,7 @@
 #include "gfx/present_hooks.h"
 #include "platform/backend.h"
 #include "platform/headless/driver.h"
+#include "tests/support/display_objects.h"
 
 namespace {
 
@@ -20,23 +21,8 @@ void BM_PresentIfDirty(benchmark::State& state) {
   plat::headless::SetDesktop(1920, 1080);
   int mode = static_cast<int>(state.range(0));
   bool small = state.range(1) != 0;
-  g_nScreenMode = 0;
-  g_dmDesktop = {};
-  g_cApp.m_pWindow = new CWindow;
-  plat::CREATESTRUCT cs = {};
-  cs.cx = 1286;
-  cs.cy = 744;
-  cs.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU;
-  cs.lpszName = "Halvenmoor";
-  cs.lpszClass = "ZOR";
-  g_cApp.m_pWindow->Create(&cs);
-  plat::HWND h = g_cApp.m_pWindow->m_hWnd;
-  g_cApp.m_pDirectDraw = new CDirectDraw;
-  g_cApp.m_pDirectDraw->Init(h);
-  g_cApp.m_pDrawRect = new CFrameDrawRect;
-  plat::HDC dc = plat::GetDC(h);
-  vsInitScreens(dc, h);
-  g_cApp.m_pWindow->Show(plat::SW_SHOW);
+  plat::HDC dc = nullptr;
+  plat::HWND h = zor_test::OpenDisplayObjects(1920, 1080, nullptr, &dc);
   SetScreenMode(h, mode, 0);
   plat::MSG m;
   int n = 0;
@@ -51,17 +37,7 @@ void BM_PresentIfDirty(benchmark::State& state) {
     ++n;
   }
   state.SetItemsProcessed(state.iterations());
-  vsTermScreens();
-  plat::ReleaseDC(h, dc);
-  delete g_cApp.m_pDirect3D;
-  delete g_cApp.m_pDirectDraw;
-  delete g_cApp.m_pDrawRect;
-  delete g_cApp.m_pWindow;
-  g_cApp.m_pDirect3D = nullptr;
-  g_cApp.m_pDirectDraw = nullptr;
-  g_cApp.m_pDrawRect = nullptr;
-  g_cApp.m_pWindow = nullptr;
-  g_nScreenMode = 0;
+  zor_test::CloseDisplayObjects(h, dc);
   plat::headless::Reset();
   plat::SelectBackend(plat::BackendKind::kSdl);
 }

@@ -13,6 +13,7 @@
 #include "gfx/present_hooks.h"
 #include "gfx/VirtualScreen.h"
 #include "platform/headless/driver.h"
+#include "tests/support/display_objects.h"
 
 namespace zor_test {
 
@@ -25,52 +26,17 @@ class PaintHook : public IWinHook {
   }
 };
 
-inline void ResetDisplayGlobals() {
-  g_nScreenMode = 0;
-  g_dmDesktop = {};
-  g_pfnSetMouseArea = nullptr;
-  g_pfnSwapEditText = nullptr;
-  g_hMenu = nullptr;
-}
-
 class DisplayFixture : public ::testing::Test {
  protected:
   void Open(int w, int h) {
-    ResetDisplayGlobals();
-    plat::headless::SetDesktop(w, h);
-    g_cApp.m_pWindow = new CWindow;
-    plat::CREATESTRUCT cs = {};
-    cs.cx = 1280;
-    cs.cy = 720;
-    cs.style = plat::WS_POPUP | plat::WS_CLIPCHILDREN | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_MINIMIZEBOX |
-               plat::WS_MAXIMIZEBOX;
-    cs.lpszName = "Halvenmoor";
-    cs.lpszClass = "ZOR";
-    cs.dwExStyle = plat::WS_EX_TOPMOST;
-    ASSERT_EQ(g_cApp.m_pWindow->Create(&cs), 0);
-    hwnd = g_cApp.m_pWindow->m_hWnd;
-    g_cApp.m_pWindow->Hooks().Add(&paint);
-    CenterMainWindow(&cs);
-    g_cApp.m_pDirectDraw = new CDirectDraw;
-    ASSERT_EQ(g_cApp.m_pDirectDraw->Init(hwnd), 1);
-    g_cApp.m_pDrawRect = new CFrameDrawRect;
-    windowDC = plat::GetDC(hwnd);
-    vsInitScreens(windowDC, hwnd);
-    g_cApp.m_pWindow->Show(plat::SW_SHOW);
+    hwnd = OpenDisplayObjects(w, h, &paint, &windowDC);
+    ASSERT_NE(hwnd, nullptr);
     Pump();
   }
   void TearDown() override {
-    vsTermScreens();
-    if (windowDC) plat::ReleaseDC(hwnd, windowDC);
-    delete g_cApp.m_pDirect3D;
-    delete g_cApp.m_pDirectDraw;
-    delete g_cApp.m_pDrawRect;
-    delete g_cApp.m_pWindow;
-    g_cApp.m_pDirect3D = nullptr;
-    g_cApp.m_pDirectDraw = nullptr;
-    g_cApp.m_pDrawRect = nullptr;
-    g_cApp.m_pWindow = nullptr;
-    ResetDisplayGlobals();
+    CloseDisplayObjects(hwnd, windowDC);
+    hwnd = nullptr;
+    windowDC = nullptr;
   }
   // Dispatches what is queued (paints included) and presents.
   void Pump() {

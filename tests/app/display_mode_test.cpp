@@ -259,7 +259,9 @@ TEST_F(DisplayModes, PatternReachesTheWindowAndTheRestIsBlack) {
         EXPECT_EQ(pic.height, dh);
       }
       RECT d = headless::ScaledDestination();
-      if (mode == 1) EXPECT_EQ(d.right - d.left, pw);
+      if (mode == 1) {
+        EXPECT_EQ(d.right - d.left, pw);
+      }
     }
   }
 }
