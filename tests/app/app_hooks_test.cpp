@@ -6,6 +6,7 @@
 #include "platform/window.h"
 #include "script/script_context.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/input_fixture.h"
 
 namespace {
 
@@ -170,6 +171,69 @@ TEST_F(CursorGamePosTest, WindowModeKeepsCoordinatesAndTheGlideStartsOnlyWhenOn)
   GetCursorGamePosNow(&g_cApp, &now);
   EXPECT_EQ(now.x, 640);
   EXPECT_EQ(now.y, 360);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace plat;
+
+class FullScreenHooksTest : public zor_test::AppTest {
+ protected:
+  void Start() {
+    headless::SetDesktop(1280, 1024);  // window mode becomes scaled full screen at start
+    static int instance;
+    ASSERT_EQ(AppStartup(&instance, 0, nullptr), 1);
+    ASSERT_EQ(g_nScreenMode, 1);
+  }
+};
+
+TEST_F(FullScreenHooksTest, LeavingTheProgramMinimisesInWindowModeAndComingBackRestores) {
+  Start();
+  HWND h = g_hWnd;
+  g_cApp.OnActivateApp(h, 0);
+  EXPECT_EQ(g_nScreenMode, 0);
+  EXPECT_EQ(g_cApp.m_bMinimizedFromFull, 1);
+  EXPECT_EQ(g_cApp.m_nSavedScreenMode, 1);
+  EXPECT_TRUE(IsIconic(h));
+  // Restoring the minimised window returns to the remembered mode.
+  EXPECT_EQ(g_cApp.OnSysCommand(h, SC_RESTORE), 0);
+  EXPECT_EQ(g_nScreenMode, 1);
+  EXPECT_EQ(g_cApp.m_bMinimizedFromFull, 0);
+  // With the version box open, deactivation keeps full screen.
+  g_cApp.m_bNoAutoMinimize = 1;
+  g_cApp.OnActivateApp(h, 0);
+  EXPECT_EQ(g_nScreenMode, 1);
+  EXPECT_EQ(g_cApp.m_bMinimizedFromFull, 0);
+}
+
+TEST_F(FullScreenHooksTest, AltShowsTheMenuBarInFullScreen) {
+  Start();
+  EXPECT_EQ(g_bMenuBarShown, 0);
+  EXPECT_EQ(GetMenu(g_hWnd), nullptr);
+  g_cApp.OnMessage(g_hWnd, WM_SYSKEYUP, VK_MENU, 0);
+  EXPECT_EQ(g_bMenuBarShown, 1);
+  EXPECT_EQ(GetMenu(g_hWnd), g_hMenu);
+}
+
+TEST_F(FullScreenHooksTest, EscReturnsToWindowMode) {
+  Start();
+  g_cApp.m_pZor->OnMessage(g_hWnd, WM_KEYUP, VK_ESCAPE, 0);
+  EXPECT_EQ(g_nScreenMode, 0);
+  EXPECT_EQ(g_bInKeyUp, 0);
+}
+
+TEST_F(FullScreenHooksTest, TheClickThatClosedAMenuDoesNotReachTheGame) {
+  Start();
+  // The button goes down now and up 50 ms later; the menu-loop end pumps until it is up.
+  ASSERT_TRUE(headless::LoadTimeline("0 click 640 360\n"));
+  g_cApp.PumpFrame();
+  ASSERT_EQ(g_cApp.m_pKeyManager->IsPressed(KM_DECIDE), 1);
+  DWORD t0 = GetTickCount();
+  EXPECT_EQ(g_cApp.OnMessage(g_hWnd, WM_EXITMENULOOP, 0, 0), 0);
+  EXPECT_GE(GetTickCount() - t0, 40u);
+  EXPECT_EQ(g_cApp.m_pKeyManager->IsPressed(KM_DECIDE), 0);
 }
 
 }  // namespace
