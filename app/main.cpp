@@ -3,6 +3,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/headless/driver.h"
+#include "platform/layer.h"
 #include "platform/process.h"
 #include "platform/window.h"
 
@@ -57,5 +58,6 @@ int main(int argc, char** argv) {
     }
     plat::Sleep(plat::GetActiveWindow() ? 1 : 30);
   }
+  plat::ShutdownLayer();
   return plat::headless::FinishRun(0);
 }

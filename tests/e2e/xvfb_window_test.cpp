@@ -17,7 +17,9 @@ TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
   auto res = zor_test::RunProcess(
       {"timeout", "-k", "5", "90", "xvfb-run", "-a", "-s", "-screen 0 1920x1080x24 -wr", "bash",
        std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", ZOR_BINARY, shot},
-      {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"XDG_RUNTIME_DIR", dir}});
+      // The display's own libraries (D-Bus, the GL driver) keep blocks to the end; the program's
+      // leaks are checked by the headless runs.
+      {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", "detect_leaks=0"}});
   if (res.status == 90 || res.output.find("xvfb-run: error") != std::string::npos)
     GTEST_SKIP() << "no display could be started: " << res.output;
   ASSERT_EQ(res.status, 0) << res.output;
@@ -36,8 +38,12 @@ TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
     for (int px = x; px < x + w; px += 41) ASSERT_EQ(at(px, py), 0u) << px << "," << py;
   EXPECT_EQ(at(x + w - 1, y + h - 1), 0u);
   // The white root shows around the window.
-  if (x > 0) EXPECT_EQ(at(x - 1, y + 10), 0xFFFFFFu);
-  if (y + h < pic.height) EXPECT_EQ(at(x + 10, y + h), 0xFFFFFFu);
+  if (x > 0) {
+    EXPECT_EQ(at(x - 1, y + 10), 0xFFFFFFu);
+  }
+  if (y + h < pic.height) {
+    EXPECT_EQ(at(x + 10, y + h), 0xFFFFFFu);
+  }
 }
 
 }  // namespace
