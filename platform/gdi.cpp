@@ -146,7 +146,11 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD)
   h = std::min(h, d->height - y);
   if (w <= 0 || h <= 0) return 1;
   int sb = s->bpp / 8, db = d->bpp / 8;
-  for (int j = 0; j < h; ++j) {
+  // A move downwards inside one bitmap walks the rows from the bottom so no row is read after
+  // it was overwritten.
+  bool upward = s == d && y > sy;
+  for (int k = 0; k < h; ++k) {
+    int j = upward ? h - 1 - k : k;
     const uint8_t* sp = Row(s, sy + j) + sx * sb;
     uint8_t* dp = Row(d, y + j) + x * db;
     if (sb == db) {
