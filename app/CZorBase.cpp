@@ -16,10 +16,12 @@
 #include "app/display_mode.h"
 #include "app/menu_items.h"
 #include "app/system_init.h"
+#include "app/zor_script_calls.h"
 #include "gfx/CBuffer.h"
 #include "platform/file.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "script/cmd_vars.h"
 
 static_assert(offsetof(CZorBase, m_byBlendTable) == offsetof(CZorBase, m_byFadeTable) + 65536,
               "the screens reach the blend table through the fade table");
@@ -33,6 +35,7 @@ CZorBase::~CZorBase() {
   // Whatever Term has not released (an Init that stopped early) goes now; Term's releases
   // clear their pointers, so nothing is released twice.
   ReleasePictures();
+  RemoveZorScriptCalls(this);
   if (g_pGrpArc == &m_cArcGrp) g_pGrpArc = nullptr;
   if (g_pScrArc == &m_cArcScr) g_pScrArc = nullptr;
   if (g_pBgmArc == &m_cArcBgm) g_pBgmArc = nullptr;
@@ -65,6 +68,7 @@ int EnsureSaveFolder(CZorBase* zor, const char* subFolder) {
 int CZorBase::Init(plat::HWND hWnd, plat::HINSTANCE hInstance, CKeyManager* keyManager) {
   m_hWnd = hWnd;
   m_pKeyManager = keyManager;
+  InstallZorScriptCalls(this);
   CheckOsPlatform(this);
   g_GameCalls.paths->InitInstallPaths(this);
   if (m_nInstallType == 1)
@@ -175,9 +179,10 @@ void CZorBase::SetMenuBusy(int flag) {
 
 void CZorBase::SyncNudePatch() {
   CheckMenuCommand(33003, m_bNudePatch == 1);
+  // The argument text of `global` after its "(".
   char args[32];
-  std::snprintf(args, sizeof args, "(%%Mode01, %d)", m_bNudePatch);
-  g_GameCalls.script->DeclareGlobalVar(args);
+  std::snprintf(args, sizeof args, "%%Mode01, %d)", m_bNudePatch);
+  DeclareGlobalVar(args);
 }
 
 int CZorBase::RunMsgMode(int kind) { return g_GameCalls.screens->RunMsgMode(this, kind); }

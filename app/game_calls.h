@@ -1,7 +1,6 @@
 #pragma once
 // What the application and game objects call in the subsystems that are built on top of them:
-// saved data, sound, the statement executor, the scene runtime, the game screens and the
-// installation paths. Each subsystem installs its implementation in
+// saved data, sound, the scene runtime, the game screens and the installation paths. Each subsystem installs its implementation in
 // g_GameCalls; until it does, the stand-in of game_standins.cpp answers and does nothing
 // visible (the yes/no runner reports that it cannot run, so the callers ask with a plain box).
 #include <cstdint>
@@ -38,16 +37,6 @@ class GameSound {
   virtual void OnSoundEnd(plat::WPARAM channel) = 0;
 };
 
-// The statement executor's side of the interpreter (the reader's lists are called directly).
-class GameScript {
- public:
-  virtual ~GameScript() = default;
-  // Declares or sets a global integer (the `global` command with its argument text).
-  virtual void DeclareGlobalVar(const char* argumentText) = 0;
-  // g_szTitle, the window title the scripts change and the version box shows.
-  virtual void SetTitle(const char* title) = 0;
-};
-
 class GameScene {
  public:
   virtual ~GameScene() = default;
@@ -80,6 +69,15 @@ class GameScene {
 class GameScreens {
  public:
   virtual ~GameScreens() = default;
+  // The screens the script command `float` opens (their runners return nothing it reads).
+  virtual void RunCGMode(CZorBase* zor) = 0;
+  virtual void RunHMode(CZorBase* zor) = 0;
+  virtual void RunBGMMode(CZorBase* zor) = 0;
+  virtual void RunEndMode(CZorBase* zor) = 0;
+  virtual void RunConfigMode(CZorBase* zor) = 0;
+  virtual void RunStigmaMode(CZorBase* zor, int page) = 0;
+  virtual void QuickSave(CZorBase* zor) = 0;
+  virtual void QuickLoad(CZorBase* zor) = 0;
   // The brand logo run as every screen is run; 1 when it was left by a close request.
   virtual int RunBlandLogo(CZorBase* zor) = 0;
   // 1 yes, 2 no or refused, -1 when the box cannot run.
@@ -105,7 +103,6 @@ class GamePaths {
 struct GameCalls {
   GameSavedData* save;
   GameSound* sound;
-  GameScript* script;
   GameScene* scene;
   GameScreens* screens;
   GamePaths* paths;

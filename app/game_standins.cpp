@@ -43,12 +43,6 @@ class StandInSound : public GameSound {
   void OnSoundEnd(plat::WPARAM) override {}
 };
 
-class StandInScript : public GameScript {
- public:
-  void DeclareGlobalVar(const char*) override {}
-  void SetTitle(const char*) override {}
-};
-
 class StandInScene : public GameScene {
  public:
   void MakeSceneRecords() override {}
@@ -75,6 +69,14 @@ class StandInScene : public GameScene {
 
 class StandInScreens : public GameScreens {
  public:
+  void RunCGMode(CZorBase*) override {}
+  void RunHMode(CZorBase*) override {}
+  void RunBGMMode(CZorBase*) override {}
+  void RunEndMode(CZorBase*) override {}
+  void RunConfigMode(CZorBase*) override {}
+  void RunStigmaMode(CZorBase*, int) override {}
+  void QuickSave(CZorBase*) override {}
+  void QuickLoad(CZorBase*) override {}
   int RunBlandLogo(CZorBase*) override { return 0; }
   int RunMsgMode(CZorBase*, int) override { return -1; }
   int RunSaveMenu(CZorBase*) override { return 0; }
@@ -101,7 +103,6 @@ class StandInPaths : public GamePaths {
 
 StandInSavedData g_saveStandIn;
 StandInSound g_soundStandIn;
-StandInScript g_scriptStandIn;
 StandInScene g_sceneStandIn;
 StandInScreens g_screensStandIn;
 StandInPaths g_pathsStandIn;
@@ -109,7 +110,7 @@ StandInPaths g_pathsStandIn;
 }  // namespace
 
 GameCalls StandInGameCalls() {
-  return {&g_saveStandIn, &g_soundStandIn, &g_scriptStandIn, &g_sceneStandIn, &g_screensStandIn,
+  return {&g_saveStandIn, &g_soundStandIn, &g_sceneStandIn, &g_screensStandIn,
           &g_pathsStandIn};
 }
 

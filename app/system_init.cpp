@@ -17,6 +17,7 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "script/builtin_vars.h"
+#include "script/cmd_system.h"
 #include "script/scr_load.h"
 #include "script/script_context.h"
 #include "script/script_lists.h"
@@ -43,7 +44,7 @@ int InitStartupData(plat::HWND hWnd, plat::HINSTANCE hInstance) {
   g_nWindowWidth = 1280 + 2 * plat::GetSystemMetrics(plat::SM_CXFIXEDFRAME);
   g_nWindowHeight = 720 + plat::GetSystemMetrics(plat::SM_CYCAPTION) + 2 * plat::GetSystemMetrics(plat::SM_CYFIXEDFRAME);
   g_nMenuHeight = plat::GetSystemMetrics(plat::SM_CYMENU);
-  g_GameCalls.script->SetTitle("Halvenmoor");
+  plat::CopyCut(g_szTitle, sizeof g_szTitle, "Halvenmoor");
   std::memcpy(g_szGameId, "ZOR5", 5);
   if (plat::GetDeviceCaps(nullptr, plat::BITSPIXEL) == 8) {
     plat::MessageBox(nullptr, "65536色以上のカラーモードでお楽しみ下さい。", "中止", plat::MB_OK);

@@ -67,10 +67,10 @@ TEST_F(AppTest, AHeadlessRunAsksTheQuitQuestionAndTearsDownInOrder) {
 
   // Start-up and teardown in their orders.
   const std::vector<std::string> startup = {
-      "NewVoiceSpeakers", "InitInstallPaths", "CreateEditWindows", "SetTitle Halvenmoor", "LoadSystemData",
+      "NewVoiceSpeakers", "InitInstallPaths", "CreateEditWindows", "LoadSystemData",
       "LoadGlobalVars", "LoadReadAlready", "ScanSaveSlots", "InitChannelLocks", "InitSound",
       "MakeSceneRecords", "MarkReadAlready", "InstallResetScene", "StartMoviePlayer",
-      "DeclareGlobalVar (%Mode01, 0)", "InitWeather", "LoadNameWindow", "LoadMessageCells", "RunBlandLogo",
+      "InitWeather", "LoadNameWindow", "LoadMessageCells", "RunBlandLogo",
       "RunMsgMode 1", "StopAvi", "ShutdownSound", "SaveReadAlready", "SaveSystemData", "FreeSceneTables",
       "DeleteChannelLocks"};
   std::vector<std::string> seen;

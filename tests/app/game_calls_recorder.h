@@ -11,12 +11,11 @@ namespace zor_test {
 
 class GameCallsRecorder : public GameSavedData,
                           public GameSound,
-                          public GameScript,
                           public GameScene,
                           public GameScreens,
                           public GamePaths {
  public:
-  GameCalls Calls() { return {this, this, this, this, this, this}; }
+  GameCalls Calls() { return {this, this, this, this, this}; }
   std::vector<std::string> log;
   void Log(const std::string& s) { log.push_back(s); }
   int IndexOf(const std::string& s) const {
@@ -62,8 +61,6 @@ class GameCallsRecorder : public GameSavedData,
   void StopAvi() override { Log("StopAvi"); }
   void OnSoundEnd(plat::WPARAM ch) override { Log("OnSoundEnd " + std::to_string(ch)); }
 
-  void DeclareGlobalVar(const char* a) override { Log(std::string("DeclareGlobalVar ") + a); }
-  void SetTitle(const char* t) override { Log(std::string("SetTitle ") + t); }
 
   void MakeSceneRecords() override { Log("MakeSceneRecords"); }
   void FreeSceneTables() override { Log("FreeSceneTables"); }
@@ -89,6 +86,14 @@ class GameCallsRecorder : public GameSavedData,
   void InitWeather(int*) override { Log("InitWeather"); }
   void ReleaseWeatherAndOverlay() override { Log("ReleaseWeatherAndOverlay"); }
 
+  void RunCGMode(CZorBase*) override { Log("RunCGMode"); }
+  void RunHMode(CZorBase*) override { Log("RunHMode"); }
+  void RunBGMMode(CZorBase*) override { Log("RunBGMMode"); }
+  void RunEndMode(CZorBase*) override { Log("RunEndMode"); }
+  void RunConfigMode(CZorBase*) override { Log("RunConfigMode"); }
+  void RunStigmaMode(CZorBase*, int page) override { Log("RunStigmaMode " + std::to_string(page)); }
+  void QuickSave(CZorBase*) override { Log("QuickSave"); }
+  void QuickLoad(CZorBase*) override { Log("QuickLoad"); }
   int RunBlandLogo(CZorBase*) override {
     Log("RunBlandLogo");
     return 0;

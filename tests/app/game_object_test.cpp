@@ -3,6 +3,7 @@
 
 #include "app/CKeyManager.h"
 #include "gfx/VirtualScreen.h"
+#include "script/script_lists.h"
 #include "platform/fault.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -218,7 +219,8 @@ TEST_F(GameObjectTest, MenuCommandsAndTheSoundNotification) {
   EXPECT_EQ(g_bNudePatch, 0);
   zor->OnMessage(g_hWnd, WM_COMMAND, 33003, 0);
   EXPECT_EQ(g_bNudePatch, 1);
-  EXPECT_EQ(rec.log, (std::vector<std::string>{"DeclareGlobalVar (%Mode01, 0)", "DeclareGlobalVar (%Mode01, 1)"}));
+  EXPECT_EQ(NodeInt(NamedListFind(g_pGlobalVars, "Mode01")), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir / "save/global.dat"));
   // A command that arrives while one is handled is ignored.
   rec.log.clear();
   g_bInMenuCommand = 1;
@@ -231,11 +233,15 @@ TEST_F(GameObjectTest, TheContentFlagIsMirroredFromTheSetting) {
   rec.onLoadSystemData = [] { g_bNudePatch = 1; };
   Start();
   EXPECT_EQ(zor->m_bNudePatch, 1);
+  // The scripts read %Mode01 from the first statement on.
+  ASSERT_NE(NamedListFind(g_pGlobalVars, "Mode01"), nullptr);
+  EXPECT_EQ(NodeInt(NamedListFind(g_pGlobalVars, "Mode01")), 1);
   Stop();
   Restart();
   rec.onLoadSystemData = [] { g_bNudePatch = 5; };
   Start();
   EXPECT_EQ(zor->m_bNudePatch, 0);
+  EXPECT_EQ(NodeInt(NamedListFind(g_pGlobalVars, "Mode01")), 0);
 }
 
 TEST_F(GameObjectTest, TheGlideSettingReachesTheKeyManager) {
