@@ -3,6 +3,7 @@
 
 #include "app/CKeyManager.h"
 #include "gfx/VirtualScreen.h"
+#include "script/scene_calls.h"
 #include "script/script_lists.h"
 #include "platform/fault.h"
 #include "platform/clock.h"
@@ -248,6 +249,38 @@ TEST_F(GameObjectTest, TheGlideSettingReachesTheKeyManager) {
   rec.onLoadSystemData = [] { g_bAutoCursor = 1; };
   Start();
   EXPECT_EQ(g_cApp.m_pKeyManager->m_cMouse.m_bEnabled, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class ScriptCallsTest : public zor_test::AppTest {};
+
+TEST_F(ScriptCallsTest, TheInterpreterReachesTheGameObjectWhileItExists) {
+  static int instance;
+  ASSERT_EQ(AppStartup(&instance, 0, nullptr), 1);
+  CZorBase* zor = g_cApp.m_pZor;
+  ScrGameCalls* game = ScrGetCalls().game;
+  game->SetSaveEnabled(1);
+  game->SetLoadEnabled(1);
+  game->SetReadAlreadyMark(0);
+  EXPECT_EQ(zor->m_bSaveEnabled, 1);
+  EXPECT_EQ(game->SaveEnabled(), 1);
+  EXPECT_EQ(zor->m_bLoadEnabled, 1);
+  EXPECT_EQ(zor->m_bReadAlreadyMark, 0);
+  game->SetCaption("Halvenmoor - test");
+  char caption[256];
+  game->GetCaption(caption, sizeof caption);
+  EXPECT_STREQ(caption, "Halvenmoor - test");
+  plat::headless::QueueAnswers({2});
+  game->PostClose();
+  zor->PumpFrame();
+  EXPECT_EQ(plat::headless::TakeBoxes().size(), 1u) << "the quit request asks the question";
+  game->RunStigmaMode(2);
+  EXPECT_EQ(rec.log.back(), "RunStigmaMode 2");
+  Stop();
+  EXPECT_NE(ScrGetCalls().game, game) << "the stand-in answers again once the game object is gone";
 }
 
 }  // namespace
