@@ -11,6 +11,7 @@
 #include "platform/cp932.h"
 #include "platform/fault.h"
 #include "platform/input.h"
+#include "platform/menu.h"
 #include "platform/sync.h"
 #include "platform/window_model.h"
 
@@ -304,7 +305,12 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SC_CLOSE: return SendMessage(h, WM_CLOSE, 0, 0);
         case SC_MINIMIZE: CloseWindow(h); return 0;
         case SC_RESTORE: OpenIcon(h); return 0;
+        case SC_KEYMENU:
+        case SC_MOUSEMENU: DefMenuCommand(h, wParam, lParam); return 0;
       }
+      return 0;
+    case WM_SYSKEYUP:
+      if (wParam == VK_MENU || wParam == VK_F10) SendMessage(h, WM_SYSCOMMAND, SC_KEYMENU, 0);
       return 0;
     case WM_MOUSEACTIVATE:
       return 1;
@@ -681,7 +687,7 @@ HCURSOR LoadCursor(HINSTANCE, int id) { return reinterpret_cast<HCURSOR>(static_
 
 HMENU LoadMenu(HINSTANCE, int id) {
   auto* m = new Menu;
-  m->resourceId = id;
+  FillMenuResource(m, id);
   return m;
 }
 
@@ -699,13 +705,18 @@ BOOL SetMenu(HWND h, HMENU m) {
   if (!Live(h) || !h->topLevel()) return 0;
   if (h->menu == m) return 1;
   h->menu = m;
+  MenuChanged();
   Changed(h);
   InvalidateRect(h, nullptr, 1);
   return 1;
 }
 
 HMENU GetMenu(HWND h) { return Live(h) ? h->menu : nullptr; }
-BOOL DrawMenuBar(HWND h) { return Live(h) ? 1 : 0; }
+BOOL DrawMenuBar(HWND h) {
+  if (!Live(h)) return 0;
+  MenuChanged();
+  return 1;
+}
 
 void SetGamePictureRect(HWND h, const RECT& r) {
   if (Live(h)) h->picture = r;

@@ -11,8 +11,22 @@
 
 namespace plat {
 
+struct MenuItem {
+  std::string text;    // CP932
+  UINT id = 0;
+  UINT flags = 0;      // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_POPUP (platform/menu.h)
+  Menu* popup = nullptr;  // owned
+};
+
 struct Menu {
   int resourceId = 0;
+  std::vector<MenuItem> items;
+  Menu() = default;
+  Menu(const Menu&) = delete;
+  Menu& operator=(const Menu&) = delete;
+  ~Menu() {
+    for (MenuItem& i : items) delete i.popup;
+  }
 };
 
 struct Window {

@@ -8,6 +8,8 @@
 
 #include "platform/cp932.h"
 #include "platform/input.h"
+#include "platform/menu.h"
+#include "platform/menu_draw.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/window_model.h"
@@ -24,6 +26,7 @@ struct Native {
   Uint32 id = 0;
   int strip = 0;
   bool fullRedraw = true;
+  uint32_t menuVersion = 0;
 };
 
 Native* N(Window* w) { return static_cast<Native*>(w->native); }
@@ -197,7 +200,9 @@ class Sdl : public WindowBackend {
     if (!n || !w->visible() || w->iconic()) return;
     std::lock_guard<std::mutex> lk(w->fbMutex);
     bool scaled = w->scaledActive && w->scaledExists;
-    if (!n->fullRedraw && !(scaled ? w->scaledDirty : w->fbDirty)) return;
+    bool menuChanged = n->strip && n->menuVersion != MenuVersion();
+    if (!n->fullRedraw && !menuChanged && !(scaled ? w->scaledDirty : w->fbDirty)) return;
+    n->menuVersion = MenuVersion();
     if (scaled) {
       if (!n->picTex) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -237,7 +242,7 @@ class Sdl : public WindowBackend {
       SDL_Rect d{0, n->strip, n->texW, n->texH};
       SDL_RenderCopy(n->renderer, n->fbTex, nullptr, &d);
     }
-    if (n->strip) DrawMenuStrip(n, w);
+    if (n->strip) DrawMenu(n, w);
     SDL_RenderPresent(n->renderer);
   }
 
@@ -282,14 +287,21 @@ class Sdl : public WindowBackend {
     SDL_UpdateTexture(tex, &r, px + static_cast<size_t>(u.top) * w + u.left, w * 4);
   }
 
-  // A plain strip where the menu bar goes (the menu's items are drawn by the menu code).
-  static void DrawMenuStrip(Native* n, Window* w) {
-    int cw = w->fbW;
-    SDL_Rect strip{0, 0, cw, n->strip};
-    SDL_SetRenderDrawColor(n->renderer, 212, 208, 200, 255);
-    SDL_RenderFillRect(n->renderer, &strip);
-    SDL_SetRenderDrawColor(n->renderer, 128, 128, 128, 255);
-    SDL_RenderDrawLine(n->renderer, 0, n->strip - 1, cw, n->strip - 1);
+  // The menu bar in its strip and the open popup over the picture, drawn by the menu code.
+  static void DrawMenu(Native* n, Window* w) {
+    MenuPixels m;
+    if (RenderMenuBar(w, w->fbW, &m)) DrawPixels(n, m);
+    if (RenderMenuPopup(w, &m)) DrawPixels(n, m);
+  }
+
+  static void DrawPixels(Native* n, const MenuPixels& m) {
+    SDL_Texture* t = SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, m.width, m.height);
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_UpdateTexture(t, nullptr, m.px.data(), m.width * 4);
+    SDL_Rect d{m.where.left, m.where.top, m.width, m.height};
+    SDL_RenderCopy(n->renderer, t, nullptr, &d);
+    SDL_DestroyTexture(t);
   }
 
   void OnWindowEvent(const SDL_WindowEvent& e, bool* closeSeen) {
@@ -349,7 +361,9 @@ class Sdl : public WindowBackend {
     }
     input::SetButton(idx, down);
     if (!w) return;
-    if (b.y < N(w)->strip) return;  // on the menu strip
+    int clientY = b.y - N(w)->strip;
+    if (down && RouteStripPress(w, b.x, clientY)) return;  // the press opens the menu
+    if (clientY < 0 && !MenuLoopActive()) return;          // elsewhere on the strip
     static const UINT kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     static const UINT kUp[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONDOWN + 1};
     UINT msg = down ? (b.clicks >= 2 && idx == 0 ? WM_LBUTTONDBLCLK : kDown[idx]) : kUp[idx];
