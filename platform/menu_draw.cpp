@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dialog.h"
 #include "platform/font.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
@@ -152,6 +153,7 @@ Picture ComposeWindowWithMenu(HWND h) {
   MenuPixels m;
   if (strip && RenderMenuBar(h, pic.width, &m)) put(m);
   if (strip && RenderMenuPopup(h, &m)) put(m);
+  if (RenderDialog(h, &m)) put(m);
   return pic;
 }
 

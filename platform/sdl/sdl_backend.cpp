@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/cp932.h"
+#include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/menu.h"
 #include "platform/menu_draw.h"
@@ -200,7 +201,7 @@ class Sdl : public WindowBackend {
     if (!n || !w->visible() || w->iconic()) return;
     std::lock_guard<std::mutex> lk(w->fbMutex);
     bool scaled = w->scaledActive && w->scaledExists;
-    bool menuChanged = n->strip && n->menuVersion != MenuVersion();
+    bool menuChanged = n->menuVersion != MenuVersion();
     if (!n->fullRedraw && !menuChanged && !(scaled ? w->scaledDirty : w->fbDirty)) return;
     n->menuVersion = MenuVersion();
     if (scaled) {
@@ -242,7 +243,7 @@ class Sdl : public WindowBackend {
       SDL_Rect d{0, n->strip, n->texW, n->texH};
       SDL_RenderCopy(n->renderer, n->fbTex, nullptr, &d);
     }
-    if (n->strip) DrawMenu(n, w);
+    DrawMenu(n, w);
     SDL_RenderPresent(n->renderer);
   }
 
@@ -290,8 +291,9 @@ class Sdl : public WindowBackend {
   // The menu bar in its strip and the open popup over the picture, drawn by the menu code.
   static void DrawMenu(Native* n, Window* w) {
     MenuPixels m;
-    if (RenderMenuBar(w, w->fbW, &m)) DrawPixels(n, m);
-    if (RenderMenuPopup(w, &m)) DrawPixels(n, m);
+    if (n->strip && RenderMenuBar(w, w->fbW, &m)) DrawPixels(n, m);
+    if (n->strip && RenderMenuPopup(w, &m)) DrawPixels(n, m);
+    if (RenderDialog(w, &m)) DrawPixels(n, m);
   }
 
   static void DrawPixels(Native* n, const MenuPixels& m) {
