@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/dialog.h"
+#include "platform/edit.h"
 #include "platform/font.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
@@ -150,6 +151,7 @@ Picture ComposeWindowWithMenu(HWND h) {
           pic.pixels[static_cast<size_t>(ty) * pic.width + tx] = m.px[static_cast<size_t>(y) * m.width + x] | 0xFF000000u;
       }
   };
+  for (const MenuPixels& f : RenderEditFields(h)) put(f);
   MenuPixels m;
   if (strip && RenderMenuBar(h, pic.width, &m)) put(m);
   if (strip && RenderMenuPopup(h, &m)) put(m);

@@ -11,6 +11,8 @@
 #include "platform/cp932.h"
 #include "platform/fault.h"
 #include "platform/input.h"
+#include "platform/edit.h"
+#include "platform/ime.h"
 #include "platform/menu.h"
 #include "platform/sync.h"
 #include "platform/window_model.h"
@@ -164,6 +166,13 @@ std::vector<Window*> TopLevelWindows() {
   return out;
 }
 
+std::vector<Window*> ChildWindows(HWND parent) {
+  std::vector<Window*> out;
+  for (auto& w : g_windows)
+    if (w->alive && w->parent == parent && parent) out.push_back(w.get());
+  return out;
+}
+
 HWND MainWindow() {
   for (auto& w : g_windows)
     if (w->alive && w->topLevel()) return w.get();
@@ -204,6 +213,7 @@ void ForgetAllWindows() {
   g_queue.clear();
   g_quitPending = false;
   g_cursorCount = 0;
+  ResetIme();
   SetWindowSurfaceOps({Blit, Fill, Caps});
 }
 
@@ -225,6 +235,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* name, LONG
                     HWND parent, HMENU menu, HINSTANCE instance, void* param) {
   SetWindowSurfaceOps({Blit, Fill, Caps});
   if (FaultActive(Fault::kWindowCreate)) return nullptr;
+  if (ClassKey(className) == "EDIT") RegisterEditClass();  // the layer's own edit widget
   auto it = g_classes.find(ClassKey(className));
   if (it == g_classes.end()) return nullptr;
   if (parent && !Live(parent)) return nullptr;
@@ -269,7 +280,10 @@ BOOL DestroyWindow(HWND h) {
   SendMessage(h, WM_NCDESTROY, 0, 0);
   h->alive = false;
   if (h->topLevel() && h->native) Backend()->DestroyNative(h);
-  if (g_focus == h) g_focus = nullptr;
+  if (g_focus == h) {
+    g_focus = nullptr;
+    UpdateTextInput();
+  }
   if (g_active == h) {
     g_active = nullptr;
     Activate(MainWindow());
@@ -434,6 +448,7 @@ HWND SetFocus(HWND h) {
   g_focus = h;
   if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(h), 0);
   if (h) SendMessage(h, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  UpdateTextInput();
   return old;
 }
 

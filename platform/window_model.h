@@ -91,6 +91,8 @@ class WindowBackend {
   virtual void Present(Window* w) = 0;        // shows what changed
   virtual void WarpCursor(int sx, int sy) = 0;
   virtual void CursorVisible(bool on) { (void)on; }
+  // Text input and composition on or off; r: the focused field (screen) for the candidate list.
+  virtual void TextInput(bool on, const RECT& r) { (void)on; (void)r; }
 };
 
 WindowBackend* Backend();
@@ -99,6 +101,8 @@ WindowBackend* SdlBackend();
 
 // Every live top-level window (main thread).
 std::vector<Window*> TopLevelWindows();
+// The live children of a window, in creation order.
+std::vector<Window*> ChildWindows(HWND parent);
 // Activation from the back end: the program gains or loses the foreground.
 void SetAppActive(bool active);
 // Posts on behalf of the back end, with the cursor position of now.

@@ -12,6 +12,7 @@
 #include "platform/cp932.h"
 #include "platform/headless/driver.h"
 #include "platform/headless/timeline.h"
+#include "platform/ime.h"
 #include "platform/input.h"
 #include "platform/menu.h"
 #include "platform/png_writer.h"
@@ -200,7 +201,8 @@ void KeyDown(int dik) {
   input::SetKey(dik, true);
   if (HWND w = FocusTarget()) {
     bool alt = dik == DIK_LMENU || dik == DIK_RMENU;
-    PostMessage(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, input::VirtualKeyOf(dik), static_cast<LPARAM>(dik) << 16 | 1);
+    UINT vk = alt ? input::VirtualKeyOf(dik) : ImeProcessKey(input::VirtualKeyOf(dik));
+    PostMessage(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, static_cast<LPARAM>(dik) << 16 | 1);
   }
 }
 

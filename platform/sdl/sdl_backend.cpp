@@ -8,6 +8,8 @@
 
 #include "platform/cp932.h"
 #include "platform/dialog.h"
+#include "platform/edit.h"
+#include "platform/ime.h"
 #include "platform/input.h"
 #include "platform/menu.h"
 #include "platform/menu_draw.h"
@@ -179,6 +181,16 @@ class Sdl : public WindowBackend {
             PostMessage(f, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(y * 120)) << 16, ClientLParam(f));
           }
           break;
+        case SDL_TEXTEDITING:
+          // A composition runs while its text is not empty; the committed text follows as input.
+          if (HWND f = FocusTarget()) {
+            bool now = e.edit.text[0] != '\0';
+            if (now && !Composing()) PostMessage(f, WM_IME_STARTCOMPOSITION, 0, 0);
+            if (now) PostMessage(f, WM_IME_COMPOSITION, 0, 0);
+            if (!now && Composing()) PostMessage(f, WM_IME_ENDCOMPOSITION, 0, 0);
+            SetComposing(now);
+          }
+          break;
         case SDL_TEXTINPUT:
           if (HWND f = FocusTarget())
             for (unsigned char c : Utf8ToCp932(e.text.text)) PostMessage(f, WM_CHAR, c, 1);
@@ -255,6 +267,17 @@ class Sdl : public WindowBackend {
     SDL_WarpMouseInWindow(N(w)->window, sx - ox, sy - oy + N(w)->strip);
   }
 
+  void TextInput(bool on, const RECT& r) override {
+    if (!sdl::VideoReady()) return;
+    if (on) {
+      SDL_Rect rr{r.left, r.top, r.right - r.left, r.bottom - r.top};
+      SDL_SetTextInputRect(&rr);
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
+    }
+  }
+
   void CursorVisible(bool on) override {
     if (sdl::VideoReady()) SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
   }
@@ -291,6 +314,7 @@ class Sdl : public WindowBackend {
   // The menu bar in its strip and the open popup over the picture, drawn by the menu code.
   static void DrawMenu(Native* n, Window* w) {
     MenuPixels m;
+    for (const MenuPixels& f : RenderEditFields(w)) DrawPixels(n, f);
     if (n->strip && RenderMenuBar(w, w->fbW, &m)) DrawPixels(n, m);
     if (n->strip && RenderMenuPopup(w, &m)) DrawPixels(n, m);
     if (RenderDialog(w, &m)) DrawPixels(n, m);
@@ -347,6 +371,7 @@ class Sdl : public WindowBackend {
     if (!vk) return;
     bool sys = (k.keysym.mod & KMOD_ALT) || vk == VK_MENU || k.keysym.scancode == SDL_SCANCODE_F10;
     UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    if (!sys) vk = ImeProcessKey(vk);
     LPARAM lp = static_cast<LPARAM>(static_cast<uint32_t>(dik & 0xFF) << 16 | 1u | (down ? 0u : 0xC0000000u));
     PostMessage(f, msg, vk, lp);
   }
