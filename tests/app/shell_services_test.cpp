@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/WriteBmpFile.h"
 #include "app/content_flag.h"
 #include "app/globals.h"
 #include "app/official_page.h"
@@ -12,6 +13,7 @@
 #include "app/version_box.h"
 #include "platform/cp932.h"
 #include "platform/dialog.h"
+#include "platform/fault.h"
 #include "platform/headless/driver.h"
 #include "platform/menu.h"
 #include "platform/window.h"
@@ -182,6 +184,26 @@ TEST_F(ShellServicesTest, ScriptVariablesByExactName) {
   EXPECT_STREQ(GetScriptVariable("name", 0, &v), "アリス");
   EXPECT_EQ(SetScriptIntVariable("missing", 1), 0);
   EXPECT_EQ(NamedListFind(&g_RootContext.m_Vars, "missing"), nullptr);
+}
+
+TEST_F(ShellServicesTest, AFailedExportLeavesNothingSoTheNextExportOfTheNameWrites) {
+  const char bytes[] = "BMpicture";
+  EXPECT_EQ(WriteBmpFile(nullptr, "a.bmp", bytes, 0), 0);  // nothing written
+  EXPECT_FALSE(fs::exists(dir_ / "save/bmp/a.bmp"));
+  plat::SetFault(plat::Fault::kFileWrite, true);
+  EXPECT_EQ(WriteBmpFile(nullptr, "a.bmp", bytes, 9), 0);
+  plat::SetFault(plat::Fault::kFileWrite, false);
+  EXPECT_FALSE(fs::exists(dir_ / "save/bmp/a.bmp"));
+  auto boxes = plat::headless::TakeBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "出力ＢＭＰファイルの書き込みに失敗しました。");
+  EXPECT_EQ(boxes[1].text, "出力ＢＭＰファイルの生成に失敗しました。");
+  EXPECT_EQ(WriteBmpFile(nullptr, "a.bmp", bytes, 9), 1);
+  EXPECT_EQ(fs::file_size(dir_ / "save/bmp/a.bmp"), 9u);
+  // A script name with folders keeps only its last component, inside save\bmp.
+  EXPECT_EQ(WriteBmpFile(nullptr, "..\\..\\x.bmp", bytes, 9), 1);
+  EXPECT_TRUE(fs::exists(dir_ / "save/bmp/x.bmp"));
+  EXPECT_FALSE(fs::exists(dir_ / "x.bmp"));
 }
 
 }  // namespace
