@@ -1,15 +1,25 @@
 #include "app/CChildWnd.h"
 
+namespace {
+// The control gets its own procedure back first, so that it sees its destruction and frees
+// what it holds.
+void Unsubclass(plat::HWND h, plat::WNDPROC prev) {
+  if (!plat::IsWindow(h)) return;
+  plat::SetWindowLongPtr(h, plat::GWL_USERDATA, 0);
+  if (prev) plat::SetWindowLongPtr(h, plat::GWLP_WNDPROC, reinterpret_cast<plat::LONG_PTR>(prev));
+}
+}  // namespace
+
 CChildWnd::~CChildWnd() {
   if (m_hWnd) {
-    plat::SetWindowLongPtr(m_hWnd, plat::GWL_USERDATA, 0);
+    Unsubclass(m_hWnd, m_pPrevProc);
     plat::DestroyWindow(m_hWnd);
   }
 }
 
 void CChildWnd::Destroy() {
   if (m_hWnd) {
-    plat::SetWindowLongPtr(m_hWnd, plat::GWL_USERDATA, 0);
+    Unsubclass(m_hWnd, m_pPrevProc);
     plat::DestroyWindow(m_hWnd);
   }
   m_hWnd = nullptr;

@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.AppendDirectory(a.c_str());
   p.SetFileName(b.c_str());
   p.SetExtension(a.c_str());
+  // Each of these may split the rebuilt path again (an empty drive or name asks for it).
   std::string dir = p.GetDirectory();
   std::string file = p.GetFileName();
-  if (dir.size() + file.size() > p.Path().size()) std::abort();
+  if (dir.size() > p.Path().size() || file.size() > p.Path().size()) std::abort();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/cp932.h"
@@ -27,7 +28,7 @@ struct EditState {
   UINT id = 0;
 };
 
-EditState* StateOf(HWND h) { return reinterpret_cast<EditState*>(GetWindowLongPtr(h, 0)); }
+EditState* StateOf(HWND h) { return IsWindow(h) ? static_cast<EditState*>(h->widget.get()) : nullptr; }
 
 // Offsets of every character boundary of the text.
 size_t Prev(const std::string& s, size_t at) {
@@ -122,15 +123,14 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   EditState* s = StateOf(h);
   switch (msg) {
     case WM_CREATE: {
-      auto* st = new EditState;
+      auto st = std::make_shared<EditState>();
       const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lp);
       st->id = static_cast<UINT>(reinterpret_cast<uintptr_t>(cs->hMenu));
-      SetWindowLongPtr(h, 0, reinterpret_cast<LONG_PTR>(st));
+      h->widget = st;
       return 0;
     }
     case WM_NCDESTROY:
-      delete s;
-      SetWindowLongPtr(h, 0, 0);
+      h->widget.reset();
       return 0;
   }
   if (!s) return DefWindowProc(h, msg, wp, lp);
@@ -214,7 +214,6 @@ void RegisterEditClass() {
   WNDCLASSEX wc = {};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = EditProc;
-  wc.cbWndExtra = 8;
   wc.lpszClassName = "edit";
   RegisterClassEx(&wc);  // 0 when it exists already
 }

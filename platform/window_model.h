@@ -48,6 +48,7 @@ struct Window {
   bool enabled = true;
   RECT picture = {0, 0, 1280, 720};
   void* native = nullptr;      // the back end's object for a top-level window
+  std::shared_ptr<void> widget;  // the state of a layer widget (the edit field), freed with the record
 
   // The client framebuffer (B, G, R, X), client size; any thread may copy into it.
   std::mutex fbMutex;
