@@ -10,6 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/headless/driver.h"
 #include "platform/menu.h"
+#include "platform/overlay_canvas.h"
 #include "platform/sync.h"
 #include "platform/window.h"
 
@@ -120,17 +121,10 @@ INT_PTR DialogBoxParam(HINSTANCE, int id, HWND owner, DLGPROC proc, LPARAM param
   g_open = &d;
   MenuChanged();
   proc(reinterpret_cast<HWND>(&d), WM_INITDIALOG, 0, param);
-  while (!d.done && IsWindow(owner) && !headless::StopRequested()) {
+  bool ended = false;
+  while (!d.done && !ended && IsWindow(owner) && !headless::StopRequested()) {
     MSG m;
-    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      Sleep(1);
-      continue;
-    }
-    if (m.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(m.wParam));
-      break;
-    }
-    if (OnInput(&d, m)) continue;
+    if (!ModalNextMessage(&m, &ended) || OnInput(&d, m)) continue;
     DispatchMessage(&m);
   }
   g_open = nullptr;
@@ -188,57 +182,24 @@ bool DialogButtonPoint(HWND owner, int id, POINT* client) {
 bool RenderDialog(HWND owner, MenuPixels* out) {
   if (!g_open || g_open->owner != owner) return false;
   const Dialog& d = *g_open;
-  BITMAPINFOHEADER bi = {};
-  bi.biSize = sizeof bi;
-  bi.biWidth = d.w;
-  bi.biHeight = -d.h;
-  bi.biPlanes = 1;
-  bi.biBitCount = 32;
-  HDC dc = CreateCompatibleDC(nullptr);
-  void* p = nullptr;
-  HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p);
-  if (!bmp) {
-    DeleteDC(dc);
-    return false;
-  }
-  SelectObject(dc, bmp);
-  auto* px = static_cast<uint32_t*>(p);
-  auto fill = [&](RECT r, uint32_t c) {
-    for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, d.h); ++y)
-      for (int x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, d.w); ++x) px[static_cast<size_t>(y) * d.w + x] = c;
-  };
-  fill({0, 0, d.w, d.h}, 0x404040);
-  fill({1, 1, d.w - 1, d.h - 1}, 0xD4D0C8);
-  fill({3, 3, d.w - 3, kCaption}, 0x0A246A);
-  fill({16, kCaption + 16, 48, kCaption + 48}, 0x3A6EA5);  // the program icon's place
-  LOGFONTA lf = {};
-  lf.lfHeight = -12;
-  lf.lfWeight = FW_NORMAL;
-  lf.lfCharSet = SHIFTJIS_CHARSET;
-  std::strcpy(lf.lfFaceName, "ＭＳ ゴシック");
-  HFONT font = CreateFontIndirectA(&lf);
-  if (font) SelectObject(dc, font);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, 0xFFFFFF);
-  TextOutA(dc, 8, 5, d.caption.c_str(), static_cast<int>(d.caption.size()));
-  SetTextColor(dc, 0x000000);
-  for (const Control& c : d.controls) {
-    if (c.button) {
-      fill(c.r, 0x000000);
-      fill({c.r.left + 1, c.r.top + 1, c.r.right - 1, c.r.bottom - 1}, 0xD4D0C8);
-      int tw = static_cast<int>(c.text.size()) * 6;
-      TextOutA(dc, (c.r.left + c.r.right - tw) / 2, c.r.top + 6, c.text.c_str(), static_cast<int>(c.text.size()));
+  OverlayCanvas c(d.w, d.h);
+  if (!c.ok()) return false;
+  c.Fill({0, 0, d.w, d.h}, 0x404040);
+  c.Fill({1, 1, d.w - 1, d.h - 1}, 0xD4D0C8);
+  c.Fill({3, 3, d.w - 3, kCaption}, 0x0A246A);
+  c.Fill({16, kCaption + 16, 48, kCaption + 48}, 0x3A6EA5);  // the program icon's place
+  c.Text(8, 5, d.caption, 0xFFFFFF);
+  for (const Control& ctl : d.controls) {
+    if (ctl.button) {
+      c.Fill(ctl.r, 0x000000);
+      c.Fill({ctl.r.left + 1, ctl.r.top + 1, ctl.r.right - 1, ctl.r.bottom - 1}, 0xD4D0C8);
+      int tw = static_cast<int>(ctl.text.size()) * 6;
+      c.Text((ctl.r.left + ctl.r.right - tw) / 2, ctl.r.top + 6, ctl.text, 0x000000);
     } else {
-      TextOutA(dc, c.r.left, c.r.top + 2, c.text.c_str(), static_cast<int>(c.text.size()));
+      c.Text(ctl.r.left, ctl.r.top + 2, ctl.text, 0x000000);
     }
   }
-  out->width = d.w;
-  out->height = d.h;
-  out->px.assign(px, px + static_cast<size_t>(d.w) * d.h);
-  out->where = Place(d);
-  DeleteDC(dc);
-  DeleteObject(bmp);
-  if (font) DeleteObject(font);
+  c.Take(out, Place(d));
   return true;
 }
 

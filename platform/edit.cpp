@@ -10,6 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/menu.h"
+#include "platform/overlay_canvas.h"
 #include "platform/window.h"
 #include "platform/window_model.h"
 
@@ -231,23 +232,11 @@ std::vector<MenuPixels> RenderEditFields(HWND top) {
     ScreenToClient(top, &o);
     int w = r.right - r.left, hh = r.bottom - r.top;
     if (w <= 0 || hh <= 0) continue;
-    BITMAPINFOHEADER bi = {};
-    bi.biSize = sizeof bi;
-    bi.biWidth = w;
-    bi.biHeight = -hh;
-    bi.biPlanes = 1;
-    bi.biBitCount = 32;
-    HDC dc = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits);
-    if (!bmp) {
-      DeleteDC(dc);
-      continue;
-    }
-    SelectObject(dc, bmp);
-    auto* px = static_cast<uint32_t*>(bits);
-    std::fill_n(px, static_cast<size_t>(w) * hh, 0x7A7A7Au);
-    for (int y = 1; y < hh - 1; ++y) std::fill_n(px + static_cast<size_t>(y) * w + 1, w - 2, 0xFFFFFFu);
+    OverlayCanvas c(w, hh);
+    if (!c.ok()) continue;
+    HDC dc = c.dc();
+    c.Fill({0, 0, w, hh}, 0x7A7A7A);
+    c.Fill({1, 1, w - 1, hh - 1}, 0xFFFFFF);
     if (s->font) SelectObject(dc, s->font);
     TEXTMETRICA tm = {};
     GetTextMetricsA(dc, &tm);
@@ -266,26 +255,15 @@ std::vector<MenuPixels> RenderEditFields(HWND top) {
       return x;
     };
     size_t a = std::min(s->caret, s->anchor), b = std::max(s->caret, s->anchor);
-    if (a != b) {
-      int x0 = 3 + widthTo(a), x1 = 3 + widthTo(b);
-      for (int y = 2; y < hh - 2; ++y)
-        for (int x = std::max(x0, 1); x < std::min(x1, w - 1); ++x) px[static_cast<size_t>(y) * w + x] = 0x0A246A;
-    }
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, 0x000000);
-    TextOutA(dc, 3, ty, s->text.c_str(), static_cast<int>(s->text.size()));
+    if (a != b) c.Fill({std::max(3 + widthTo(a), 1), 2, std::min(3 + widthTo(b), w - 1), hh - 2}, 0x0A246A);
+    c.Text(3, ty, s->text, 0x000000);
     if (GetFocus() == h) {
       int cx = 3 + widthTo(s->caret);
-      for (int y = 2; y < hh - 2 && cx < w - 1; ++y) px[static_cast<size_t>(y) * w + cx] = 0;
+      if (cx < w - 1) c.Fill({cx, 2, cx + 1, hh - 2}, 0x000000);
     }
     MenuPixels m;
-    m.width = w;
-    m.height = hh;
-    m.px.assign(px, px + static_cast<size_t>(w) * hh);
-    m.where = {o.x, o.y + strip, o.x + w, o.y + strip + hh};
+    c.Take(&m, {o.x, o.y + strip, o.x + w, o.y + strip + hh});
     out.push_back(std::move(m));
-    DeleteDC(dc);
-    DeleteObject(bmp);
   }
   return out;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "platform/window.h"
 
 namespace plat {
 
@@ -45,6 +46,10 @@ int GetMenuString(HMENU menu, UINT idOrPos, char* buf, int cap, UINT flags);
 // is highlighted.
 void RunMenuLoop(HWND hwnd, int popup, bool fromKeyboard);
 bool MenuLoopActive();
+// One step of the layer's modal loops (menu, dialog box): true with the next message; false
+// after a 1-ms sleep when there is none, or with *ended set on WM_QUIT, which is put back for
+// the program's own loop.
+bool ModalNextMessage(MSG* m, bool* ended);
 // A press at a client point (negative y lies on the strip): when it is on the strip and no loop
 // runs, the loop is asked for (WM_SYSCOMMAND SC_MOUSEMENU) and true is returned; the back ends
 // then post nothing else for the press.

@@ -8,6 +8,7 @@
 #include "platform/font.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
+#include "platform/overlay_canvas.h"
 #include "platform/window_model.h"
 
 namespace plat {
@@ -22,66 +23,11 @@ constexpr DWORD kTextBlack = 0x000000;     // 0x00BBGGRR
 constexpr DWORD kTextWhite = 0xFFFFFF;
 constexpr DWORD kTextGrey = 0x808080;
 
-HFONT MenuFont() {
-  static HFONT font = [] {
-    LOGFONTA lf = {};
-    lf.lfHeight = -12;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = SHIFTJIS_CHARSET;
-    std::strcpy(lf.lfFaceName, "ＭＳ ゴシック");
-    return CreateFontIndirectA(&lf);
-  }();
-  return font;
+// A 7 x 7 tick with its corner at (x, y).
+void Check(OverlayCanvas* c, int x, int y, uint32_t color) {
+  static const int kTick[][2] = {{0, 3}, {1, 4}, {2, 5}, {3, 4}, {4, 3}, {5, 2}, {6, 1}};
+  for (auto& p : kTick) c->Fill({x + p[0], y + p[1], x + p[0] + 1, y + p[1] + 2}, color);
 }
-
-// A canvas: a 32-bit DIB in a memory context, for text.
-struct Canvas {
-  HDC dc = nullptr;
-  HBITMAP bmp = nullptr;
-  uint32_t* bits = nullptr;
-  int w = 0, h = 0;
-  Canvas(int width, int height) : w(width), h(height) {
-    BITMAPINFOHEADER bi = {};
-    bi.biSize = sizeof bi;
-    bi.biWidth = w;
-    bi.biHeight = -h;
-    bi.biPlanes = 1;
-    bi.biBitCount = 32;
-    dc = CreateCompatibleDC(nullptr);
-    void* p = nullptr;
-    bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p);
-    bits = static_cast<uint32_t*>(p);
-    if (bmp) SelectObject(dc, bmp);
-    if (HFONT f = MenuFont()) SelectObject(dc, f);
-    SetBkMode(dc, TRANSPARENT);
-  }
-  ~Canvas() {
-    DeleteDC(dc);
-    if (bmp) DeleteObject(bmp);
-  }
-  void Fill(RECT r, uint32_t c) {
-    if (!bits) return;
-    r.left = std::max<LONG>(r.left, 0);
-    r.top = std::max<LONG>(r.top, 0);
-    r.right = std::min<LONG>(r.right, w);
-    r.bottom = std::min<LONG>(r.bottom, h);
-    for (int y = r.top; y < r.bottom; ++y) std::fill_n(bits + static_cast<size_t>(y) * w + r.left, std::max<LONG>(0, r.right - r.left), c);
-  }
-  void Text(int x, int y, const std::string& s, DWORD color) {
-    SetTextColor(dc, color);
-    TextOutA(dc, x, y, s.c_str(), static_cast<int>(s.size()));
-  }
-  void Check(int x, int y, uint32_t c) {  // a 7 x 7 tick with its corner at (x, y)
-    static const int kTick[][2] = {{0, 3}, {1, 4}, {2, 5}, {3, 4}, {4, 3}, {5, 2}, {6, 1}};
-    for (auto& p : kTick)
-      for (int d = 0; d < 2; ++d) Fill({x + p[0], y + p[1] + d, x + p[0] + 1, y + p[1] + d + 1}, c);
-  }
-  void Take(MenuPixels* out) {
-    out->width = w;
-    out->height = h;
-    out->px.assign(bits, bits + static_cast<size_t>(w) * h);
-  }
-};
 
 RECT Offset(RECT r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
@@ -90,8 +36,8 @@ RECT Offset(RECT r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right +
 bool RenderMenuBar(HWND h, int width, MenuPixels* out) {
   if (!IsWindow(h) || !h->menu || width <= 0) return false;
   MenuLayout l = LayoutMenu(h);
-  Canvas c(width, kMenuHeight);
-  if (!c.bits) return false;
+  OverlayCanvas c(width, kMenuHeight);
+  if (!c.ok()) return false;
   c.Fill({0, 0, width, kMenuHeight}, kFace);
   c.Fill({0, kMenuHeight - 1, width, kMenuHeight}, kShadow);
   for (size_t i = 0; i < l.titles.size(); ++i) {
@@ -100,8 +46,7 @@ bool RenderMenuBar(HWND h, int width, MenuPixels* out) {
     if (open) c.Fill({r.left, r.top + 1, r.right, r.bottom - 2}, kHighlight);
     c.Text(r.left + 7, 3, h->menu->items[i].text, open ? kTextWhite : kTextBlack);
   }
-  c.Take(out);
-  out->where = {0, 0, width, kMenuHeight};
+  c.Take(out, {0, 0, width, kMenuHeight});
   return true;
 }
 
@@ -112,8 +57,8 @@ bool RenderMenuPopup(HWND h, MenuPixels* out) {
   const Menu* p = h->menu->items[l.popup].popup;
   RECT pr = l.popupRect;
   int w = pr.right - pr.left, hh = pr.bottom - pr.top;
-  Canvas c(w, hh);
-  if (!c.bits) return false;
+  OverlayCanvas c(w, hh);
+  if (!c.ok()) return false;
   c.Fill({0, 0, w, hh}, kShadow);
   c.Fill({0, 0, w - 1, hh - 1}, kLight);
   c.Fill({1, 1, w - 1, hh - 1}, kFace);
@@ -127,10 +72,9 @@ bool RenderMenuPopup(HWND h, MenuPixels* out) {
     if (grey && !hot) c.Text(r.left + 19, r.top + 5, it.text, kTextWhite);  // the engraved look
     if (grey) color = kTextGrey;
     c.Text(r.left + 18, r.top + 4, it.text, color);
-    if (it.flags & MF_CHECKED) c.Check(r.left + 6, r.top + 6, hot ? 0xFFFFFF : 0x000000);
+    if (it.flags & MF_CHECKED) Check(&c, r.left + 6, r.top + 6, hot ? 0xFFFFFF : 0x000000);
   }
-  c.Take(out);
-  out->where = pr;
+  c.Take(out, pr);
   return true;
 }
 

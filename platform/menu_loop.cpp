@@ -153,6 +153,17 @@ void MenuLoopState(HWND h, int* popup, int* hot) {
 
 bool MenuLoopActive() { return g_track != nullptr; }
 
+bool ModalNextMessage(MSG* m, bool* ended) {
+  if (!PeekMessage(m, nullptr, 0, 0, PM_REMOVE)) {
+    Sleep(1);
+    return false;
+  }
+  if (m->message != WM_QUIT) return true;
+  PostQuitMessage(static_cast<int>(m->wParam));
+  *ended = true;
+  return false;
+}
+
 void RunMenuLoop(HWND h, int popup, bool fromKeyboard) {
   if (g_track || !IsWindow(h) || !h->menu || h->menu->items.empty() || !IsMainThread()) return;
   Track t;
@@ -162,17 +173,10 @@ void RunMenuLoop(HWND h, int popup, bool fromKeyboard) {
   SendMessage(h, WM_ENTERMENULOOP, 0, 0);
   g_track = &t;
   MenuChanged();
-  while (!t.done && IsWindow(h) && !headless::StopRequested()) {
+  bool ended = false;
+  while (!t.done && !ended && IsWindow(h) && !headless::StopRequested()) {
     MSG m;
-    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      Sleep(1);
-      continue;
-    }
-    if (m.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(m.wParam));  // for the program's own loop
-      break;
-    }
-    if (OnInput(&t, m)) continue;
+    if (!ModalNextMessage(&m, &ended) || OnInput(&t, m)) continue;
     DispatchMessage(&m);
   }
   g_track = nullptr;
