@@ -29,9 +29,10 @@ ZorRun RunZor(const std::string& timeline, std::vector<std::pair<std::string, st
   env.push_back({"ZOR_TIMELINE", r.dir + "/timeline.txt"});
   env.push_back({"ZOR_TRANSCRIPT", r.dir + "/transcript.txt"});
   env.push_back({"XDG_RUNTIME_DIR", r.dir});  // a lock of its own
-  // A game folder of its own: a link to the binary and the first script.
+  // A game folder of its own: a link to the binary, the first script and the installation file.
   std::filesystem::create_directories(r.dir + "/txt");
   std::ofstream(r.dir + "/txt/START.TXT", std::ios::binary) << "::START\r\n^ret\r\n::END\r\n";
+  std::ofstream(r.dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
   std::filesystem::create_symlink(ZOR_BINARY, r.dir + "/zor");
   r.result = RunProcess({"timeout", "-k", "5", "60", r.dir + "/zor"}, env);
   r.transcript = ReadTextFile(r.dir + "/transcript.txt");
