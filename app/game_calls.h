@@ -85,6 +85,8 @@ class GameScreens {
   virtual int RunSaveMenu(CZorBase* zor) = 0;
   virtual int RunLoadMenu(CZorBase* zor) = 0;
   virtual int ConfigModeActive() = 0;
+  // The save screen's two hidden comment fields (one for window mode and centred full screen,
+  // one for scaled full screen), each made with CChildEditWnd::Create(hWnd, x, y, cx, cy, id).
   virtual void CreateEditWindows(plat::HWND hWnd) = 0;
   virtual void StartMoviePlayer(plat::HWND hWnd) = 0;
 };

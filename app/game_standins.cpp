@@ -77,7 +77,7 @@ class StandInScreens : public GameScreens {
   int RunSaveMenu(CZorBase*) override { return 0; }
   int RunLoadMenu(CZorBase*) override { return 0; }
   int ConfigModeActive() override { return 0; }
-  void CreateEditWindows(plat::HWND) override {}
+  void CreateEditWindows(plat::HWND) override {}  // the comment fields arrive with the save screen
   void StartMoviePlayer(plat::HWND) override {}
 };
 

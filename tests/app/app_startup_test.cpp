@@ -11,6 +11,7 @@
 #include "script/script_context.h"
 #include "script/script_lists.h"
 #include "platform/fault.h"
+#include "platform/ime.h"
 #include "platform/window.h"
 #include "tests/app/app_fixture.h"
 
@@ -26,6 +27,7 @@ TEST_F(AppTest, AHeadlessRunAsksTheQuitQuestionAndTearsDownInOrder) {
   ASSERT_TRUE(IsWindow(g_hWnd));
   EXPECT_TRUE(IsWindowVisible(g_hWnd));
   EXPECT_EQ(GetActiveWindow(), g_hWnd);
+  EXPECT_FALSE(IsImeEnabled(g_hWnd));  // the IME is off for the game window
   // Window mode: the menu bar is attached, the key manager's area is the picture.
   EXPECT_EQ(g_bMenuBarShown, 1);
   EXPECT_EQ(g_cApp.m_pKeyManager->m_nAreaW, 1280);
