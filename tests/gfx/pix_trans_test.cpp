@@ -127,6 +127,7 @@ TEST(PixTransDither, LevelsAndTheEndOfTheTable) {
 TEST(PixTransMosaic, BlockSizesAndCutEdges) {
   Buf src(1280, 48), dst(1280, 48);
   src.noise(4);
+  dst.fill({0, 0, 0, 0x5C});  // a fresh buffer's alpha is 0 already; this one shows it is kept
   auto avg = [&](int x0, int y0, int x1, int y1, int c) {
     int sum = 0;
     for (int y = y0; y < y1; ++y)
@@ -147,7 +148,7 @@ TEST(PixTransMosaic, BlockSizesAndCutEdges) {
       EXPECT_EQ(dst.at(c.x0, c.y0)[ch], avg(c.x0, c.y0, c.x1, c.y1, ch)) << c.t;
       EXPECT_EQ(dst.at(c.x1 - 1, c.y1 - 1)[ch], avg(c.x0, c.y0, c.x1, c.y1, ch)) << c.t;
     }
-    EXPECT_EQ(dst.at(c.x0, c.y0)[3], 0) << "alpha kept";
+    EXPECT_EQ(dst.at(c.x0, c.y0)[3], 0x5C) << "alpha kept";
   }
 }
 
