@@ -242,6 +242,7 @@ TEST(PixTransSqueeze, BarsAndStretch) {
 TEST(PixTransSmear, RunsFromTheSharedGenerator) {
   Buf src(50, 3), h(50, 3);
   src.noise(8);
+  h.fill({1, 2, 3, 0x5C});  // alpha not 0 before, so writing 0 is shown
   ZorSrand(77);
   PixTransSmearH(h.get(), src.get(), 0.0f);  // L = 16
   ZorSrand(77);
@@ -253,7 +254,7 @@ TEST(PixTransSmear, RunsFromTheSharedGenerator) {
         for (int k = 0; k < len; ++k) sum += src.at(x + k, y)[c];
         for (int k = 0; k < len; ++k) ASSERT_EQ(h.at(x + k, y)[c], sum / len);
       }
-      ASSERT_EQ(h.at(x, y)[3], 0);
+      for (int k = 0; k < len; ++k) ASSERT_EQ(h.at(x + k, y)[3], 0);
       x += len;
     }
   // Down each column, columns one after another; also in place.
