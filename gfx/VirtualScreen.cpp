@@ -9,6 +9,7 @@
 #include "gfx/pix_copy.h"
 #include "platform/fault.h"
 #include "platform/msgbox.h"
+#include "platform/window.h"
 
 VirtualScreen* g_pVs1 = nullptr;
 VirtualScreen* g_pVs2 = nullptr;
@@ -77,7 +78,8 @@ VirtualScreen* vsCreateScreen() {
     if (vs->m_hBitmap) plat::DeleteObject(vs->m_hBitmap);
     delete vs;
   }
-  plat::MessageBox(g_hWnd, "VirtualScreen生成エラー", "vsライブラリエラー", plat::MB_OK);
+  // Owned by whichever window of the program is active (none at all before the main window shows).
+  plat::MessageBox(plat::GetActiveWindow(), "VirtualScreen生成エラー", "vsライブラリエラー", plat::MB_OK);
   return nullptr;
 }
 

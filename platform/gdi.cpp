@@ -120,6 +120,8 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD)
   w = std::min(w, s->width - sx);
   h = std::min(h, s->height - sy);
   if (dst->kind == DeviceContext::kWindow) {
+    x += dst->origin.x;
+    y += dst->origin.y;
     if (w <= 0 || h <= 0 || !g_ops.blit) return w > 0 && h > 0 ? 1 : 0;
     if (s->bpp == 32 && s->topDown) {
       g_ops.blit(dst->window, x, y, w, h, s->bits + static_cast<int64_t>(sy) * s->pitch + sx * 4, s->pitch);
@@ -144,7 +146,11 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD)
   h = std::min(h, d->height - y);
   if (w <= 0 || h <= 0) return 1;
   int sb = s->bpp / 8, db = d->bpp / 8;
-  for (int j = 0; j < h; ++j) {
+  // A move downwards inside one bitmap walks the rows from the bottom so no row is read after
+  // it was overwritten.
+  bool upward = s == d && y > sy;
+  for (int k = 0; k < h; ++k) {
+    int j = upward ? h - 1 - k : k;
     const uint8_t* sp = Row(s, sy + j) + sx * sb;
     uint8_t* dp = Row(d, y + j) + x * db;
     if (sb == db) {
@@ -160,7 +166,8 @@ int FillRect(HDC dc, const RECT* rect, HGDIOBJ brush) {
   if (!dc || !rect) return 0;
   DWORD color = brush ? brush->color : 0;
   if (dc->kind == DeviceContext::kWindow) {
-    if (g_ops.fill) g_ops.fill(dc->window, *rect, color);
+    RECT r = {rect->left + dc->origin.x, rect->top + dc->origin.y, rect->right + dc->origin.x, rect->bottom + dc->origin.y};
+    if (g_ops.fill) g_ops.fill(dc->window, r, color);
     return 1;
   }
   GdiObject* d = dc->bitmap;
@@ -176,6 +183,13 @@ int FillRect(HDC dc, const RECT* rect, HGDIOBJ brush) {
       p[2] = static_cast<uint8_t>(color);
     }
   }
+  return 1;
+}
+
+BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* old) {
+  if (!dc) return 0;
+  if (old) *old = dc->origin;
+  dc->origin = {x, y};
   return 1;
 }
 

@@ -30,6 +30,7 @@ struct DeviceContext {
   DWORD textColor = 0;             // 0x00BBGGRR
   int bkMode = 2;                  // OPAQUE 2, TRANSPARENT 1
   DWORD bkColor = 0x00FFFFFF;
+  POINT origin = {0, 0};           // kWindow: added to every destination (SetViewportOrgEx)
 };
 
 constexpr DWORD SRCCOPY = 0x00CC0020;
@@ -55,6 +56,8 @@ int GetDeviceCaps(HDC dc, int index);          // the desktop's size, depth and 
 // a window destination goes to the window layer's client framebuffer. Clipped to both sides.
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
 int FillRect(HDC dc, const RECT* rect, HGDIOBJ brush);
+// Moves the origin of a window context: later copies and fills land shifted by it.
+BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* old);
 DWORD SetTextColor(HDC dc, DWORD color);
 int SetBkMode(HDC dc, int mode);
 

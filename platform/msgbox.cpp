@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "platform/backend.h"
+#include "platform/box_window.h"
+#include "platform/sync.h"
 #include "platform/cp932.h"
 #include "platform/fault.h"
 #include "platform/headless/driver.h"
@@ -25,7 +27,9 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   if (IsHeadless()) {
     std::lock_guard<std::mutex> lock(g_boxMutex);
     int answer = IDOK;
-    if (!g_answers.empty()) {
+    // A worker's box is answered OK at once, as the main thread shows it later; the test's
+    // answers are for the main thread's boxes.
+    if (IsMainThread() && !g_answers.empty()) {
       answer = g_answers.front();
       g_answers.pop_front();
     }
@@ -39,6 +43,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     headless::Transcript(line);
     return answer;
   }
+  // The real back end: a worker's box is shown by the main thread later and answers OK now; the
+  // main thread draws it in the game window once that exists, SDL's own box only before.
+  if (!IsMainThread()) {
+    QueueBoxForMainThread(text, caption, type);
+    return IDOK;
+  }
+  int answer = IDOK;
+  if (ShowBoxInWindow(text, caption, type, &answer)) return okCancel ? answer : IDOK;
   std::string t = Cp932ToUtf8(text), c = Cp932ToUtf8(caption);
   SDL_MessageBoxButtonData buttons[2] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"},

@@ -84,6 +84,17 @@ bool Block(std::unique_lock<std::mutex>& lk, ThreadRec* self, bool hasDeadline, 
     self->deadline = virtDeadline;
     if (hasDeadline) g_timed.push_back(self);
     MaybeAdvance();
+    if (!self->counted && hasDeadline) {
+      // A thread the layer did not start does not hold the clock back, and the clock may never
+      // reach its deadline while the counted threads wait on something else: it also wakes after
+      // the same span of real time.
+      auto real = std::chrono::steady_clock::now() + std::chrono::milliseconds(virtDeadline - g_now.load());
+      while (self->blocked)
+        if (self->cv.wait_until(lk, real) == std::cv_status::timeout && self->blocked) {
+          Wake(self);
+          return false;
+        }
+    }
     while (self->blocked) self->cv.wait(lk);
     // A deadline wake leaves the clock at or past the deadline; anything else was a Wake.
     bool timedOut = hasDeadline && g_now.load() >= virtDeadline;

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/backend.h"
+#include "platform/box_window.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/fault.h"
@@ -492,7 +493,9 @@ BOOL AdjustWindowRect(RECT* r, LONG style, BOOL menu) {
 
 BOOL SetWindowText(HWND h, const char* text) {
   if (!Live(h)) return 0;
-  h->title = text ? text : "";
+  std::string t = text ? text : "";
+  if (t == h->title) return 1;  // no change to show
+  h->title = t;
   if (h->topLevel()) Backend()->TitleChanged(h);
   return 1;
 }
@@ -567,6 +570,7 @@ BOOL PeekMessage(MSG* out, HWND h, UINT lo, UINT hi, UINT remove) {
     }
     Backend()->Pump();
     for (Window* w : TopLevelWindows()) Backend()->Present(w);
+    if (!IsHeadless()) ShowQueuedBoxes();
   }
   {
     std::lock_guard<std::mutex> lk(g_queueMutex);
@@ -591,6 +595,22 @@ BOOL PeekMessage(MSG* out, HWND h, UINT lo, UINT hi, UINT remove) {
     }
   }
   return 0;
+}
+
+bool TakeQueuedMessage(bool (*accept)(const MSG&), MSG* out) {
+  std::lock_guard<std::mutex> lk(g_queueMutex);
+  for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
+    if (!accept(*it)) continue;
+    *out = *it;
+    g_queue.erase(it);
+    return true;
+  }
+  return false;
+}
+
+void PumpAndPresent() {
+  Backend()->Pump();
+  for (Window* w : TopLevelWindows()) Backend()->Present(w);
 }
 
 BOOL TranslateMessage(const MSG*) { return 0; }  // typed characters arrive as WM_CHAR already
@@ -642,7 +662,6 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* ps) {
 
 HDC GetDC(HWND h) {
   if (!Live(h)) return nullptr;
-  SetWindowSurfaceOps({Blit, Fill, Caps});
   return CreateWindowDC(h);
 }
 

@@ -50,6 +50,12 @@ struct Window {
   std::vector<RECT> scaledRects;
   bool scaledDirty = false;
 
+  // The layer's own overlay (the in-window message box), drawn last at a client rectangle.
+  bool overlayOn = false;
+  RECT overlayRect = {0, 0, 0, 0};
+  std::vector<uint32_t> overlay;
+  bool overlayDirty = false;
+
   bool topLevel() const { return parent == nullptr; }
   bool iconic() const { return (style & WS_MINIMIZE) != 0; }
   bool visible() const { return (style & WS_VISIBLE) != 0; }
@@ -92,5 +98,9 @@ void PostFromBackend(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 HWND FocusTarget();   // focus window, else the active one, else the first top-level window
 HWND MainWindow();    // the first live top-level window
 void ForgetAllWindows();  // reset: drops every window and class
+// Takes the first queued message the predicate accepts (the modal box's own input).
+bool TakeQueuedMessage(bool (*accept)(const MSG&), MSG* out);
+// Pumps the back end and presents, without taking any message.
+void PumpAndPresent();
 
 }  // namespace plat

@@ -159,13 +159,13 @@ void ReadText(StatementOut& out, const char** pos) {
         continue;
       }
       if (le == 'c' || le == 's') {
-        // A colour or voice parameter (\c) or a variable name (\s) follows.
+        // A colour or voice parameter (\c) or a variable name (\s) follows. It is copied as it
+        // is, blanks and "#" included: only a lead byte, "\", "@", "[" or the line end ends it.
         out.Put(p, 2);
         p += 2;
         while (*p != '\0' && !IsSjisLead(static_cast<unsigned char>(*p)) && *p != '\\' && *p != '@' &&
-               *p != '[' && *p != '#' && !ScrIsLineEnd(p)) {
-          if (!ScrIsBlank(*p)) out.Put(*p);
-          ++p;
+               *p != '[' && !ScrIsLineEnd(p)) {
+          out.Put(*p++);
         }
         if (le == 'c' && ScrIsLineEnd(p)) p += 2;  // \c goes on on the next line
         continue;

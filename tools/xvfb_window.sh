@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Under a running X server (xvfb-run): starts the game, waits for its window, takes a screenshot of
-# the whole screen, asks the window to close as its close box does, and waits for the game to end.
+# the whole screen, asks the window to close as its close box does, answers the quit question with
+# Enter and waits for the game to end.
 # usage: xvfb_window.sh <zor binary> <screenshot.png>   (prints the window geometry; exit = zor's)
 set -u
 zor=$1 shot=$2
@@ -18,4 +19,7 @@ sleep 0.5  # the first presentation
 xdotool getwindowgeometry "$wid"
 import -window root "$shot"
 python3 "$here/x11_close.py" "$wid"
+# The close box asks the quit question in the window: Enter answers OK.
+sleep 0.5
+xdotool key --window "$wid" Return 2>/dev/null
 wait "$pid"

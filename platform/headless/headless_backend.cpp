@@ -351,12 +351,15 @@ bool ConfigureFromEnvironment() {
     }
   }
   if (const char* a = std::getenv("ZOR_ANSWERS")) {
-    std::istringstream in(a);
+    std::string words = a;
+    for (char& c : words)
+      if (c == ',') c = ' ';
+    std::istringstream in(words);
     std::string word;
     while (in >> word) {
       for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (word == "ok" || word == "ok,") QueueAnswers({IDOK});
-      else if (word == "cancel" || word == "cancel,") QueueAnswers({IDCANCEL});
+      if (word == "ok") QueueAnswers({IDOK});
+      else if (word == "cancel") QueueAnswers({IDCANCEL});
     }
   }
   if (const char* m = std::getenv("ZOR_MAX_MS")) g_maxMs = std::strtoull(m, nullptr, 10);

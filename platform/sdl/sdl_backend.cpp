@@ -21,6 +21,8 @@ struct Native {
   SDL_Texture* fbTex = nullptr;
   int texW = 0, texH = 0;
   SDL_Texture* picTex = nullptr;
+  SDL_Texture* overlayTex = nullptr;
+  int overlayW = 0, overlayH = 0;
   Uint32 id = 0;
   int strip = 0;
   bool fullRedraw = true;
@@ -106,8 +108,7 @@ class Sdl : public WindowBackend {
   void DestroyNative(Window* w) override {
     Native* n = N(w);
     if (!n) return;
-    if (n->fbTex) SDL_DestroyTexture(n->fbTex);
-    if (n->picTex) SDL_DestroyTexture(n->picTex);
+    DropTextures(n);
     SDL_DestroyRenderer(n->renderer);
     SDL_DestroyWindow(n->window);
     delete n;
@@ -149,6 +150,7 @@ class Sdl : public WindowBackend {
   void Pump() override {
     SDL_Event e;
     bool closeSeen = false;
+    TrackCursorOutside();
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
@@ -197,7 +199,7 @@ class Sdl : public WindowBackend {
     if (!n || !w->visible() || w->iconic()) return;
     std::lock_guard<std::mutex> lk(w->fbMutex);
     bool scaled = w->scaledActive && w->scaledExists;
-    if (!n->fullRedraw && !(scaled ? w->scaledDirty : w->fbDirty)) return;
+    if (!n->fullRedraw && !w->overlayDirty && !(scaled ? w->scaledDirty : w->fbDirty)) return;
     if (scaled) {
       if (!n->picTex) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -238,6 +240,8 @@ class Sdl : public WindowBackend {
       SDL_RenderCopy(n->renderer, n->fbTex, nullptr, &d);
     }
     if (n->strip) DrawMenuStrip(n, w);
+    if (w->overlayOn) DrawOverlay(n, w);
+    w->overlayDirty = false;
     SDL_RenderPresent(n->renderer);
   }
 
@@ -254,9 +258,41 @@ class Sdl : public WindowBackend {
   }
 
  private:
+  static void DrawOverlay(Native* n, Window* w) {
+    int ow = w->overlayRect.right - w->overlayRect.left, oh = w->overlayRect.bottom - w->overlayRect.top;
+    if (ow <= 0 || oh <= 0 || w->overlay.size() < static_cast<size_t>(ow) * oh) return;
+    if (!n->overlayTex || n->overlayW != ow || n->overlayH != oh) {
+      if (n->overlayTex) SDL_DestroyTexture(n->overlayTex);
+      n->overlayTex = SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ow, oh);
+      if (!n->overlayTex) return;
+      SDL_SetTextureBlendMode(n->overlayTex, SDL_BLENDMODE_NONE);
+      n->overlayW = ow;
+      n->overlayH = oh;
+    }
+    SDL_UpdateTexture(n->overlayTex, nullptr, w->overlay.data(), ow * 4);
+    SDL_Rect d{w->overlayRect.left, w->overlayRect.top + n->strip, ow, oh};
+    SDL_RenderCopy(n->renderer, n->overlayTex, nullptr, &d);
+  }
+
+  // Outside the window no motion arrives: read the desktop's cursor and place it relative to the
+  // window, so that client coordinates go out of range as they do on the desktop.
+  static void TrackCursorOutside() {
+    Window* w = MainWindow();
+    if (!w || !N(w) || SDL_GetMouseFocus() == N(w)->window) return;
+    int gx, gy, wx, wy;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(N(w)->window, &wx, &wy);
+    int sx, sy;
+    SdlToScreen(w, gx - wx, gy - wy, &sx, &sy);
+    input::SetCursorScreen(sx, sy);
+  }
+
   static void DropTextures(Native* n) {
     if (n->fbTex) SDL_DestroyTexture(n->fbTex);
     if (n->picTex) SDL_DestroyTexture(n->picTex);
+    if (n->overlayTex) SDL_DestroyTexture(n->overlayTex);
+    n->overlayTex = nullptr;
+    n->overlayW = n->overlayH = 0;
     n->fbTex = n->picTex = nullptr;
     n->texW = n->texH = 0;
   }

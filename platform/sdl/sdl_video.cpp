@@ -20,3 +20,10 @@ bool EnsureVideo() {
 bool VideoReady() { return g_state == 1; }
 
 }  // namespace plat::sdl
+
+namespace plat::sdl {
+void ShutdownVideo() {
+  if (g_state == 1) SDL_Quit();
+  g_state = 0;
+}
+}  // namespace plat::sdl

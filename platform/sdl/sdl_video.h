@@ -4,3 +4,6 @@ namespace plat::sdl {
 bool EnsureVideo();
 bool VideoReady();
 }
+namespace plat::sdl {
+void ShutdownVideo();  // after every window is gone
+}

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/png_writer.h"
 #include "platform/process.h"
 #include "tests/support/run_process.h"
+#include "tests/support/text.h"
 
 namespace {
 
@@ -27,7 +29,11 @@ ZorRun RunZor(const std::string& timeline, std::vector<std::pair<std::string, st
   env.push_back({"ZOR_TIMELINE", r.dir + "/timeline.txt"});
   env.push_back({"ZOR_TRANSCRIPT", r.dir + "/transcript.txt"});
   env.push_back({"XDG_RUNTIME_DIR", r.dir});  // a lock of its own
-  r.result = RunProcess({"timeout", "-k", "5", "60", ZOR_BINARY}, env);
+  // A game folder of its own: a link to the binary and the first script.
+  std::filesystem::create_directories(r.dir + "/txt");
+  std::ofstream(r.dir + "/txt/START.TXT", std::ios::binary) << "::START\r\n^ret\r\n::END\r\n";
+  std::filesystem::create_symlink(ZOR_BINARY, r.dir + "/zor");
+  r.result = RunProcess({"timeout", "-k", "5", "60", r.dir + "/zor"}, env);
   r.transcript = ReadTextFile(r.dir + "/transcript.txt");
   return r;
 }
@@ -36,7 +42,8 @@ TEST(HeadlessRun, OpensABlackWindowAndEndsOnTheCloseBox) {
   std::string dir = zor_test::MakeTempFolder("shot");
   ZorRun s = RunZor("100 capture " + dir + "/shot.png\n200 close\n");
   EXPECT_EQ(s.result.status, 0) << s.result.output;
-  EXPECT_EQ(s.transcript, "title Halvenmoor\nexit 0\n");
+  // The close box asks the quit question; until the yes/no screen exists it is a plain box.
+  EXPECT_EQ(s.transcript, zor_test::Utf8(u8"title Halvenmoor\nbox 確認 | 終了してもよろしいですか？\nexit 0\n"));
   plat::Picture pic;
   ASSERT_TRUE(plat::ReadPng(dir + "/shot.png", &pic));
   EXPECT_EQ(pic.width, 1280);

@@ -17,7 +17,9 @@ TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
   auto res = zor_test::RunProcess(
       {"timeout", "-k", "5", "90", "xvfb-run", "-a", "-s", "-screen 0 1920x1080x24 -wr", "bash",
        std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", ZOR_BINARY, shot},
-      {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"XDG_RUNTIME_DIR", dir}});
+      // The display's own libraries (D-Bus, the GL driver) keep blocks to the end; the program's
+      // leaks are checked by the headless runs.
+      {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", "detect_leaks=0"}});
   if (res.status == 90 || res.output.find("xvfb-run: error") != std::string::npos)
     GTEST_SKIP() << "no display could be started: " << res.output;
   ASSERT_EQ(res.status, 0) << res.output;
@@ -27,8 +29,12 @@ TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
   int w = 0, h = 0, x = 0, y = 0;
   std::sscanf(res.output.c_str() + g, "Geometry: %dx%d", &w, &h);
   std::sscanf(res.output.c_str() + res.output.find("Position: "), "Position: %d,%d", &x, &y);
+  // Window mode attaches the menu bar: its strip lies above the 1280 x 720 client picture.
+  constexpr int kMenu = 19;
   EXPECT_EQ(w, 1280);
-  EXPECT_EQ(h, 720);
+  EXPECT_EQ(h, 720 + kMenu);
+  y += kMenu;
+  h -= kMenu;
   plat::Picture pic;
   ASSERT_TRUE(plat::ReadPng(shot, &pic));
   auto at = [&](int px, int py) { return pic.pixels[static_cast<size_t>(py) * pic.width + px] & 0xFFFFFF; };
@@ -36,8 +42,12 @@ TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
     for (int px = x; px < x + w; px += 41) ASSERT_EQ(at(px, py), 0u) << px << "," << py;
   EXPECT_EQ(at(x + w - 1, y + h - 1), 0u);
   // The white root shows around the window.
-  if (x > 0) EXPECT_EQ(at(x - 1, y + 10), 0xFFFFFFu);
-  if (y + h < pic.height) EXPECT_EQ(at(x + 10, y + h), 0xFFFFFFu);
+  if (x > 0) {
+    EXPECT_EQ(at(x - 1, y + 10), 0xFFFFFFu);
+  }
+  if (y + h < pic.height) {
+    EXPECT_EQ(at(x + 10, y + h), 0xFFFFFFu);
+  }
 }
 
 }  // namespace

@@ -259,6 +259,14 @@ TEST_F(CArcTest, ReadChunkFromTheDrive) {
   EXPECT_EQ(arc_.SetChunkFromDrive('R'), 0u);
   EXPECT_EQ(arc_.SetChunkFromDrive('Q'), 7u);
   EXPECT_EQ(arc_.Chunk(), 7u);
+  // Opening in mode 0 keeps the chunk: the header, the index and the members come in 7-byte
+  // pieces, the last one the remainder.
+  std::string many(50, '\0');
+  for (size_t i = 0; i < many.size(); ++i) many[i] = static_cast<char>('0' + i % 43);
+  OpenWith({{"a.x", Bytes(many)}, {"b.x", Bytes("tail")}});
+  EXPECT_EQ(arc_.Chunk(), 7u);
+  EXPECT_EQ(ReadMember("a.x"), many);
+  EXPECT_EQ(ReadMember("B.X"), "tail");
   // Mode 1 takes the chunk from the path's first character; other modes keep it.
   std::string p = dir_ / "CV.QVA";
   ASSERT_TRUE(zor_test::WriteArchiveFile(p, {{"v.ogg", Bytes("0123456789abcdefghij")}}));

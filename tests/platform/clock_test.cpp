@@ -144,3 +144,16 @@ TEST(VirtualClock, ParkedThreadDoesNotRunUntilResumed) {
 }
 
 }  // namespace
+
+#include <thread>
+
+namespace {
+
+TEST(VirtualClock, AThreadTheLayerDidNotStartIsNotStuckWhenTheClockStandsStill) {
+  plat::headless::SetClock(0);
+  std::thread t([] { plat::Sleep(20); });  // the main thread never waits on the layer meanwhile
+  t.join();
+  EXPECT_EQ(plat::GetTickCount(), 0u);
+}
+
+}  // namespace

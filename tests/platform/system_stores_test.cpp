@@ -13,6 +13,7 @@
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
+#include "platform/sync.h"
 #include "tests/support/run_process.h"
 
 namespace {
@@ -147,6 +148,24 @@ TEST(MessageBoxLog, EveryBoxIsLoggedAndAnsweredFromTheQueue) {
   EXPECT_EQ(boxes[0].answer, IDCANCEL);
   EXPECT_EQ(boxes[1].type, MB_ICONEXCLAMATION);
   EXPECT_TRUE(headless::TakeBoxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MessageBoxLog, AWorkersBoxAnswersOkWithoutTakingTheMainThreadsAnswers) {
+  plat::headless::QueueAnswers({plat::IDCANCEL});
+  int got = 0;
+  plat::HANDLE t = plat::BeginThread(0, [](void* p) -> unsigned {
+    *static_cast<int*>(p) = plat::MessageBox(nullptr, "worker", "ZOR", plat::MB_OKCANCEL);
+    return 0;
+  }, &got, nullptr);
+  plat::WaitForSingleObject(t, plat::INFINITE);
+  plat::CloseHandle(t);
+  EXPECT_EQ(got, plat::IDOK);
+  EXPECT_EQ(plat::MessageBox(nullptr, "main", "ZOR", plat::MB_OKCANCEL), plat::IDCANCEL);
+  EXPECT_EQ(plat::headless::TakeBoxes().size(), 2u);
 }
 
 }  // namespace

@@ -236,8 +236,12 @@ TEST_F(WindowTest, TimelineDrivesInputAtEveryPump) {
       MSG m;
       while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
         all.push_back(m.message);
-        if (m.message == WM_MOUSEWHEEL) EXPECT_EQ(static_cast<int16_t>(HIWORD(m.wParam)), -240);
-        if (m.message == WM_COMMAND) EXPECT_EQ(LOWORD(m.wParam), 113);
+        if (m.message == WM_MOUSEWHEEL) {
+          EXPECT_EQ(static_cast<int16_t>(HIWORD(m.wParam)), -240);
+        }
+        if (m.message == WM_COMMAND) {
+          EXPECT_EQ(LOWORD(m.wParam), 113);
+        }
         DispatchMessage(&m);
       }
     }

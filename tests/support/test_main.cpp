@@ -16,3 +16,7 @@ int main(int argc, char** argv) {
   ::testing::UnitTest::GetInstance()->listeners().Append(new HeadlessEnvironment);
   return RUN_ALL_TESTS();
 }
+
+// Leak reports of the system's font configuration library, whose caches live to the end of the
+// process, are not the program's; everything else is still reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -1,0 +1,112 @@
+#pragma once
+// What the application and game objects call in the subsystems that are built on top of them:
+// saved data, sound, the scene runtime, the game screens and the installation paths. Each subsystem installs its implementation in
+// g_GameCalls; until it does, the stand-in of game_standins.cpp answers and does nothing
+// visible (the yes/no runner reports that it cannot run, so the callers ask with a plain box).
+#include <cstdint>
+
+#include "platform/win32.h"
+
+class CZorBase;
+class VoiceSpeakers;
+
+class GameSavedData {
+ public:
+  virtual ~GameSavedData() = default;
+  virtual void LoadSystemData() = 0;
+  virtual void SaveSystemData() = 0;
+  virtual void LoadGlobalVars() = 0;
+  virtual void LoadReadAlready() = 0;
+  virtual void SaveReadAlready() = 0;
+  virtual void MarkReadAlready() = 0;
+  virtual void ScanSaveSlots() = 0;
+};
+
+class GameSound {
+ public:
+  virtual ~GameSound() = default;
+  // The voice-to-speaker table (no lip-sync data, start time 0, table constants 7, 9, 16); null
+  // when it cannot be made. Freed with its data buffer.
+  virtual VoiceSpeakers* NewVoiceSpeakers() = 0;
+  virtual void DeleteVoiceSpeakers(VoiceSpeakers* table) = 0;
+  virtual void InitChannelLocks() = 0;
+  virtual void DeleteChannelLocks() = 0;
+  virtual int InitSound(plat::HWND hWnd) = 0;  // 1 ready; 0 after its own warning
+  virtual void ShutdownSound() = 0;
+  virtual void StopAvi() = 0;
+  virtual void OnSoundEnd(plat::WPARAM channel) = 0;
+};
+
+class GameScene {
+ public:
+  virtual ~GameScene() = default;
+  // The fixed scene records: mask picture, backlog window and buttons, log line, choices, with
+  // their start values.
+  virtual void MakeSceneRecords() = 0;
+  // The scene tables with every picture they hold, the log line and the choices.
+  virtual void FreeSceneTables() = 0;
+  virtual void InstallResetScene() = 0;
+  virtual void Tick(CZorBase* zor) = 0;
+  virtual uint32_t PendState() = 0;
+  virtual int32_t SkipState() = 0;
+  virtual void SetSkipState(int32_t state) = 0;
+  virtual int AnyWindowShown() = 0;  // some message window is in state 1
+  virtual void OnMessagePress() = 0;
+  virtual void OnMessageAdvance(int source) = 0;
+  virtual void ToggleMessageWindows() = 0;
+  virtual void OnKeyCommand(int bit) = 0;
+  virtual void ToggleSkipMode() = 0;
+  virtual void MoveCursorToChoice() = 0;
+  virtual void ReturnToTitle(plat::HWND hWnd) = 0;
+  // The name window and message cells (holders of the game object).
+  virtual void LoadNameWindow(CZorBase* zor) = 0;
+  virtual void LoadMessageCells(CZorBase* zor) = 0;
+  virtual void ReleaseNameWindowAndCells(CZorBase* zor) = 0;
+  virtual void InitWeather(int* skipEffects) = 0;
+  virtual void ReleaseWeatherAndOverlay() = 0;
+};
+
+class GameScreens {
+ public:
+  virtual ~GameScreens() = default;
+  // The screens the script command `float` opens (their runners return nothing it reads).
+  virtual void RunCGMode(CZorBase* zor) = 0;
+  virtual void RunHMode(CZorBase* zor) = 0;
+  virtual void RunBGMMode(CZorBase* zor) = 0;
+  virtual void RunEndMode(CZorBase* zor) = 0;
+  virtual void RunConfigMode(CZorBase* zor) = 0;
+  virtual void RunStigmaMode(CZorBase* zor, int page) = 0;
+  virtual void QuickSave(CZorBase* zor) = 0;
+  virtual void QuickLoad(CZorBase* zor) = 0;
+  // The brand logo run as every screen is run; 1 when it was left by a close request.
+  virtual int RunBlandLogo(CZorBase* zor) = 0;
+  // 1 yes, 2 no or refused, -1 when the box cannot run.
+  virtual int RunMsgMode(CZorBase* zor, int kind) = 0;
+  virtual int RunSaveMenu(CZorBase* zor) = 0;
+  virtual int RunLoadMenu(CZorBase* zor) = 0;
+  virtual int ConfigModeActive() = 0;
+  virtual void CreateEditWindows(plat::HWND hWnd) = 0;
+  virtual void StartMoviePlayer(plat::HWND hWnd) = 0;
+  virtual void ShowVersionDialog(plat::HWND hWnd) = 0;
+  virtual void OpenOfficialPage() = 0;
+};
+
+class GamePaths {
+ public:
+  virtual ~GamePaths() = default;
+  // Fills the executable and data folders (with their trailing '\') and the install type.
+  virtual void InitInstallPaths(CZorBase* zor) = 0;
+  // The voice archive on the first CD-ROM drive that has it (format with one %s for the root).
+  virtual int FindFileOnCdDrives(CZorBase* zor, const char* format, char* out, int cap) = 0;
+};
+
+struct GameCalls {
+  GameSavedData* save;
+  GameSound* sound;
+  GameScene* scene;
+  GameScreens* screens;
+  GamePaths* paths;
+};
+extern GameCalls g_GameCalls;
+// The stand-ins, for a test to put back.
+GameCalls StandInGameCalls();

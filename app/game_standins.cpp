@@ -1,0 +1,117 @@
+// STAND-INS for the subsystems built on top of the game object, until each installs its own
+// calls in g_GameCalls: they do nothing visible. The yes/no runner reports that the box cannot
+// run (-1), so the callers ask their question with a plain box captioned "確認".
+#include <cstdio>
+#include <cstring>
+
+#include "app/CZorBase.h"
+#include "app/game_calls.h"
+#include "app/globals.h"
+#include "app/system_init.h"
+#include "platform/cp932.h"
+#include "platform/process.h"
+
+// Settings read at start-up, until the settings arrive with the saved data.
+int g_bAutoCursor = 0;
+int g_bNudePatch = 0;
+int g_bSkipEffects = 0;
+
+class VoiceSpeakers {};
+
+namespace {
+
+class StandInSavedData : public GameSavedData {
+ public:
+  void LoadSystemData() override {}
+  void SaveSystemData() override {}
+  void LoadGlobalVars() override {}
+  void LoadReadAlready() override {}
+  void SaveReadAlready() override {}
+  void MarkReadAlready() override {}
+  void ScanSaveSlots() override {}
+};
+
+class StandInSound : public GameSound {
+ public:
+  VoiceSpeakers* NewVoiceSpeakers() override { return new VoiceSpeakers; }
+  void DeleteVoiceSpeakers(VoiceSpeakers* table) override { delete table; }
+  void InitChannelLocks() override {}
+  void DeleteChannelLocks() override {}
+  int InitSound(plat::HWND) override { return 0; }
+  void ShutdownSound() override {}
+  void StopAvi() override {}
+  void OnSoundEnd(plat::WPARAM) override {}
+};
+
+class StandInScene : public GameScene {
+ public:
+  void MakeSceneRecords() override {}
+  void FreeSceneTables() override {}
+  void InstallResetScene() override {}
+  void Tick(CZorBase*) override {}
+  uint32_t PendState() override { return 0; }
+  int32_t SkipState() override { return 1; }
+  void SetSkipState(int32_t) override {}
+  int AnyWindowShown() override { return 0; }
+  void OnMessagePress() override {}
+  void OnMessageAdvance(int) override {}
+  void ToggleMessageWindows() override {}
+  void OnKeyCommand(int) override {}
+  void ToggleSkipMode() override {}
+  void MoveCursorToChoice() override {}
+  void ReturnToTitle(plat::HWND) override {}
+  void LoadNameWindow(CZorBase*) override {}
+  void LoadMessageCells(CZorBase*) override {}
+  void ReleaseNameWindowAndCells(CZorBase*) override {}
+  void InitWeather(int*) override {}
+  void ReleaseWeatherAndOverlay() override {}
+};
+
+class StandInScreens : public GameScreens {
+ public:
+  void RunCGMode(CZorBase*) override {}
+  void RunHMode(CZorBase*) override {}
+  void RunBGMMode(CZorBase*) override {}
+  void RunEndMode(CZorBase*) override {}
+  void RunConfigMode(CZorBase*) override {}
+  void RunStigmaMode(CZorBase*, int) override {}
+  void QuickSave(CZorBase*) override {}
+  void QuickLoad(CZorBase*) override {}
+  int RunBlandLogo(CZorBase*) override { return 0; }
+  int RunMsgMode(CZorBase*, int) override { return -1; }
+  int RunSaveMenu(CZorBase*) override { return 0; }
+  int RunLoadMenu(CZorBase*) override { return 0; }
+  int ConfigModeActive() override { return 0; }
+  void CreateEditWindows(plat::HWND) override {}
+  void StartMoviePlayer(plat::HWND) override {}
+  void ShowVersionDialog(plat::HWND) override {}
+  void OpenOfficialPage() override {}
+};
+
+// The executable's folder serves as the data folder of a full installation.
+class StandInPaths : public GamePaths {
+ public:
+  void InitInstallPaths(CZorBase* zor) override {
+    std::string exe = plat::ExecutablePathCp932();
+    plat::CopyCut(zor->m_szExeDir, sizeof zor->m_szExeDir, exe);
+    if (const char* cut = plat::FindLastSeparator(zor->m_szExeDir)) zor->m_szExeDir[cut - zor->m_szExeDir + 1] = 0;
+    std::memcpy(zor->m_szDataDir, zor->m_szExeDir, sizeof zor->m_szDataDir);
+    zor->m_nInstallType = 1;
+  }
+  int FindFileOnCdDrives(CZorBase*, const char*, char*, int) override { return 0; }
+};
+
+StandInSavedData g_saveStandIn;
+StandInSound g_soundStandIn;
+StandInScene g_sceneStandIn;
+StandInScreens g_screensStandIn;
+StandInPaths g_pathsStandIn;
+
+}  // namespace
+
+GameCalls StandInGameCalls() {
+  return {&g_saveStandIn, &g_soundStandIn, &g_sceneStandIn, &g_screensStandIn,
+          &g_pathsStandIn};
+}
+
+GameCalls g_GameCalls = StandInGameCalls();
