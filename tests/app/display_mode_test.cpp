@@ -303,3 +303,34 @@ TEST_F(DisplayModes, CopiesToTheWindowLandAtTheOffsetsAnywhereOnAWideDesktop) {
 }
 
 }  // namespace
+
+namespace {
+
+// The test driver's cursor moves are in game coordinates: the game must read back the very
+// point wherever the picture is at least as large as the game's (every desktop of at least
+// 1280 x 720), also where the scale is not a whole number.
+TEST_F(DisplayModes, TheDriversGamePointsReachTheGameExactly) {
+  struct Case {
+    int dw, dh, mode;
+  } cases[] = {{1920, 1080, 1}, {1600, 1200, 1}, {1440, 900, 1}, {1366, 768, 1}, {1920, 1080, 2}, {1280, 720, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dw) + "x" + std::to_string(c.dh) + " mode " + std::to_string(c.mode));
+    TearDown();
+    headless::Reset();
+    Open(c.dw, c.dh);
+    SetScreenMode(hwnd, c.mode, 0);
+    int bad = 0;
+    for (int g = 0; g < 1280 && bad < 3; ++g) {
+      int gy = g * 719 / 1279;
+      headless::MoveCursor(g, gy);
+      POINT p;
+      GetCursorGamePosNow(&g_cApp, &p);
+      if (p.x != g || p.y != gy) {
+        ++bad;
+        ADD_FAILURE() << "game " << g << "," << gy << " read back as " << p.x << "," << p.y;
+      }
+    }
+  }
+}
+
+}  // namespace
