@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "app/object_faults.h"
 #include "platform/clock.h"
 #include "platform/compose.h"
 #include "platform/fault.h"
@@ -208,6 +209,35 @@ TEST_F(DisplayModes, APresenterThatCannotBeMadeKeepsThePictureCentred) {
   SetScreenMode(hwnd, 0, 0);
   SetScreenMode(hwnd, 1, 0);
   EXPECT_TRUE(headless::TakeBoxes().empty());
+}
+
+TEST_F(DisplayModes, APresenterObjectThatCannotBeMadeIsReportedAndTriedAgain) {
+  Open(1920, 1080);
+  for (size_t i = 0; i < 1280 * 720; ++i) reinterpret_cast<uint32_t*>(g_pVs4Bits)[i] = 0x00336699;
+  SetObjectFault(AppObject::kDirect3D, true);
+  SetScreenMode(hwnd, 1, 0);
+  SetObjectFault(AppObject::kDirect3D, false);
+  auto boxes = headless::TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Direct3D インターフェースクラスの作成に失敗しました。");
+  EXPECT_EQ(boxes[0].caption, "ZOR");
+  EXPECT_EQ(g_cApp.m_pDirect3D, nullptr);
+  // Laid out for full screen all the same, the picture centred.
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  EXPECT_EQ(wr.right - wr.left, 1920);
+  EXPECT_EQ(wr.bottom - wr.top, 1080);
+  InvalidateRect(hwnd, nullptr, 1);
+  Pump();
+  Picture pic = headless::Presented();
+  EXPECT_EQ(pic.pixels[static_cast<size_t>(180) * 1920 + 320] & 0xFFFFFF, 0x336699u);
+  EXPECT_EQ(pic.pixels[static_cast<size_t>(180) * 1920 + 319] & 0xFFFFFF, 0u);
+  // The next entry makes it.
+  SetScreenMode(hwnd, 0, 0);
+  SetScreenMode(hwnd, 1, 0);
+  EXPECT_TRUE(headless::TakeBoxes().empty());
+  ASSERT_NE(g_cApp.m_pDirect3D, nullptr);
+  EXPECT_TRUE(ScaledPresenting());
 }
 
 // A random pattern (alpha too) in vs4 reaches the window unchanged in modes 0 and 2, scaled in
