@@ -246,6 +246,10 @@ TEST_F(DisplayModes, PatternReachesTheWindowAndTheRestIsBlack) {
   std::mt19937 rng(7);
   for (int desk : {0, 1, 2, 3}) {
     const int sizes[][2] = {{1920, 1080}, {1920, 1200}, {2560, 1440}, {1024, 768}};
+    // Where the picture must be, per desktop: centred 1:1 (mode 2) and the largest 16:9
+    // rectangle, centred (mode 1).
+    const RECT centred[] = {{320, 180, 1600, 900}, {320, 240, 1600, 960}, {640, 360, 1920, 1080}, {-128, 24, 1152, 744}};
+    const RECT scaledTo[] = {{0, 0, 1920, 1080}, {0, 60, 1920, 1140}, {0, 0, 2560, 1440}, {0, 96, 1024, 672}};
     int dw = sizes[desk][0], dh = sizes[desk][1];
     for (int mode : {0, 2, 1}) {
       SCOPED_TRACE(std::to_string(dw) + "x" + std::to_string(dh) + " mode " + std::to_string(mode));
@@ -262,7 +266,10 @@ TEST_F(DisplayModes, PatternReachesTheWindowAndTheRestIsBlack) {
       if (mode == 0) InvalidateRect(hwnd, nullptr, 1);
       Pump();
       Picture pic = headless::Presented();
-      RECT pr = PictureRect();
+      RECT pr = mode == 0 ? RECT{0, 0, 1280, 720} : mode == 2 ? centred[desk] : scaledTo[desk];
+      RECT shown = PictureRect();
+      EXPECT_TRUE(shown.left == pr.left && shown.top == pr.top && shown.right == pr.right && shown.bottom == pr.bottom)
+          << shown.left << "," << shown.top << " - " << shown.right << "," << shown.bottom;
       std::vector<uint32_t> scaled;
       int pw = pr.right - pr.left, ph = pr.bottom - pr.top;
       if (mode == 1) {
@@ -284,13 +291,16 @@ TEST_F(DisplayModes, PatternReachesTheWindowAndTheRestIsBlack) {
             ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << " not " << want;
           }
         }
+      EXPECT_EQ(pic.width, mode == 0 ? 1280 : dw);
       if (mode != 0) {
-        EXPECT_EQ(pic.width, dw);
-        EXPECT_EQ(pic.height, dh);
+        EXPECT_EQ(pic.height, dh);  // (mode 0 has no menu here: its client is taller)
       }
       RECT d = headless::ScaledDestination();
       if (mode == 1) {
-        EXPECT_EQ(d.right - d.left, pw);
+        EXPECT_EQ(d.left, pr.left);
+        EXPECT_EQ(d.top, pr.top);
+        EXPECT_EQ(d.right, pr.right);
+        EXPECT_EQ(d.bottom, pr.bottom);
       }
     }
   }
