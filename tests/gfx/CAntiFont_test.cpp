@@ -45,6 +45,28 @@ TEST_F(AntiFontTest, HeightAboveTheSurfaceIsCutTo64WithTheMessage) {
   EXPECT_TRUE(plat::headless::TakeBoxes().empty());
 }
 
+// A height from a script or the settings file can be any 32-bit value: four times it must not
+// wrap past the cap, and the most negative one has no absolute value of its own.
+TEST_F(AntiFontTest, HeightsOfAnySizeAreCapped) {
+  struct Case {
+    int height;
+    size_t boxes;
+  } cases[] = {{0x40000000, 1}, {0x7FFFFFFF, 1}, {0x40000010, 1}, {-0x7FFFFFFF - 1, 0}, {-0x40000000, 0}};
+  for (const Case& c : cases) {
+    plat::LOGFONTA lf = MakeLogFont("TestGothic", c.height);
+    font_->SetFont(&lf, nullptr);
+    EXPECT_EQ(plat::headless::TakeBoxes().size(), c.boxes) << c.height;
+    EXPECT_EQ(font_->m_nGlyphHeight, 64) << c.height;
+    EXPECT_EQ(font_->m_KeptFont.lfHeight, -256) << c.height;
+    EXPECT_EQ(lf.lfHeight, c.boxes ? 64 : c.height);
+  }
+  // The layer's fonts take such heights too (the screen's own font is made at the given height).
+  for (int height : {-0x7FFFFFFF - 1, 0x7FFFFFFF}) {
+    plat::LOGFONTA lf = MakeLogFont("TestGothic", height);
+    plat::DeleteObject(plat::CreateFontIndirectA(&lf));
+  }
+}
+
 TEST_F(AntiFontTest, TheSameFontTwiceChangesNothing) {
   SetFont("TestGothic", 20);
   plat::HFONT first = font_->m_hFont;
