@@ -302,6 +302,18 @@ TEST_F(AntiFontDrawTest, RunsAdvanceByLeadByteAndDrawTheLastCharacterWhole) {
   EXPECT_EQ(run("あい", -3), Frame());
 }
 
+TEST(AntiFontLengthTest, TheLeadByteDecidesTheLength) {
+  struct Case {
+    unsigned char lead;
+    int length;
+  } cases[] = {{0x00, 1}, {0x3F, 1}, {'@', 2}, {0x41, 1}, {0x80, 1}, {0x81, 2}, {0x9F, 2}, {0xA0, 1},
+               {0xDF, 1}, {0xE0, 2}, {0xFC, 2}, {0xFD, 2}, {0xFE, 2}, {0xFF, 1}};
+  for (const Case& c : cases) {
+    const char text[3] = {static_cast<char>(c.lead), 0x40, 0};
+    EXPECT_EQ(CAntiFont::CharLength(text), c.length) << std::hex << int{c.lead};
+  }
+}
+
 TEST_F(AntiFontDrawTest, EdgesSkipOrClip) {
   Select({ProportionalFace()});
   SetFont("TestProp", 20);
