@@ -166,6 +166,11 @@ TEST_F(AntiFontTest, CacheServesByCodeHeightAndFaceAndFlushesPastTheLimit) {
   SetFont("TestGothic", 64, 700);
   font_->GetGlyph(0x82A0, "\x82\xA0", &b);
   EXPECT_EQ(a, b);
+  // So does the face spelled in other letter case.
+  SetFont("TESTgothic", 64);
+  font_->GetGlyph(0x82A0, "\x82\xA0", &b);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(CacheCount(), 1);
   // 256 glyphs make exactly 0x100000 bytes: the next miss does not flush, the one after does.
   for (uint32_t code = 0x8800; CacheCount() < 256; ++code) {
     char t[2] = {static_cast<char>(code >> 8), static_cast<char>(code)};
