@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-enum class AppObject { kWindow, kDirectDraw, kKeyManager, kVoiceSpeakers, kDrawRect, kZorBase, kCount };
+enum class AppObject { kWindow, kDirectDraw, kKeyManager, kVoiceSpeakers, kDrawRect, kZorBase, kDirect3D, kCount };
 
 void SetObjectFault(AppObject which, bool on);
 bool ObjectFaultActive(AppObject which);

@@ -76,7 +76,12 @@ void ClientToScreenPoint(int gx, int gy, int* sx, int* sy) {
     return;
   }
   RECT pic = GetGamePictureRect(w);
-  POINT p{pic.left + gx * (pic.right - pic.left) / 1280, pic.top + gy * (pic.bottom - pic.top) / 720};
+  // Rounded up: the game maps a client point back with truncation, so the smallest client point
+  // at or past the game point is the one that reads back as that point (on pictures at least as
+  // large as the game's; rounding down lands one short wherever the scale is not whole).
+  auto up = [](int64_t n, int64_t d) { return static_cast<LONG>(n >= 0 ? (n + d - 1) / d : -(-n / d)); };
+  POINT p{pic.left + up(int64_t{gx} * (pic.right - pic.left), 1280),
+          pic.top + up(int64_t{gy} * (pic.bottom - pic.top), 720)};
   ClientToScreen(w, &p);
   *sx = p.x;
   *sy = p.y;

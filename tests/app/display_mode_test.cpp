@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "app/object_faults.h"
 #include "platform/clock.h"
 #include "platform/compose.h"
 #include "platform/fault.h"
@@ -210,12 +211,45 @@ TEST_F(DisplayModes, APresenterThatCannotBeMadeKeepsThePictureCentred) {
   EXPECT_TRUE(headless::TakeBoxes().empty());
 }
 
+TEST_F(DisplayModes, APresenterObjectThatCannotBeMadeIsReportedAndTriedAgain) {
+  Open(1920, 1080);
+  for (size_t i = 0; i < 1280 * 720; ++i) reinterpret_cast<uint32_t*>(g_pVs4Bits)[i] = 0x00336699;
+  SetObjectFault(AppObject::kDirect3D, true);
+  SetScreenMode(hwnd, 1, 0);
+  SetObjectFault(AppObject::kDirect3D, false);
+  auto boxes = headless::TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Direct3D インターフェースクラスの作成に失敗しました。");
+  EXPECT_EQ(boxes[0].caption, "ZOR");
+  EXPECT_EQ(g_cApp.m_pDirect3D, nullptr);
+  // Laid out for full screen all the same, the picture centred.
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  EXPECT_EQ(wr.right - wr.left, 1920);
+  EXPECT_EQ(wr.bottom - wr.top, 1080);
+  InvalidateRect(hwnd, nullptr, 1);
+  Pump();
+  Picture pic = headless::Presented();
+  EXPECT_EQ(pic.pixels[static_cast<size_t>(180) * 1920 + 320] & 0xFFFFFF, 0x336699u);
+  EXPECT_EQ(pic.pixels[static_cast<size_t>(180) * 1920 + 319] & 0xFFFFFF, 0u);
+  // The next entry makes it.
+  SetScreenMode(hwnd, 0, 0);
+  SetScreenMode(hwnd, 1, 0);
+  EXPECT_TRUE(headless::TakeBoxes().empty());
+  ASSERT_NE(g_cApp.m_pDirect3D, nullptr);
+  EXPECT_TRUE(ScaledPresenting());
+}
+
 // A random pattern (alpha too) in vs4 reaches the window unchanged in modes 0 and 2, scaled in
 // mode 1, with every other pixel of the window black.
 TEST_F(DisplayModes, PatternReachesTheWindowAndTheRestIsBlack) {
   std::mt19937 rng(7);
   for (int desk : {0, 1, 2, 3}) {
     const int sizes[][2] = {{1920, 1080}, {1920, 1200}, {2560, 1440}, {1024, 768}};
+    // Where the picture must be, per desktop: centred 1:1 (mode 2) and the largest 16:9
+    // rectangle, centred (mode 1).
+    const RECT centred[] = {{320, 180, 1600, 900}, {320, 240, 1600, 960}, {640, 360, 1920, 1080}, {-128, 24, 1152, 744}};
+    const RECT scaledTo[] = {{0, 0, 1920, 1080}, {0, 60, 1920, 1140}, {0, 0, 2560, 1440}, {0, 96, 1024, 672}};
     int dw = sizes[desk][0], dh = sizes[desk][1];
     for (int mode : {0, 2, 1}) {
       SCOPED_TRACE(std::to_string(dw) + "x" + std::to_string(dh) + " mode " + std::to_string(mode));
@@ -232,7 +266,10 @@ TEST_F(DisplayModes, PatternReachesTheWindowAndTheRestIsBlack) {
       if (mode == 0) InvalidateRect(hwnd, nullptr, 1);
       Pump();
       Picture pic = headless::Presented();
-      RECT pr = PictureRect();
+      RECT pr = mode == 0 ? RECT{0, 0, 1280, 720} : mode == 2 ? centred[desk] : scaledTo[desk];
+      RECT shown = PictureRect();
+      EXPECT_TRUE(shown.left == pr.left && shown.top == pr.top && shown.right == pr.right && shown.bottom == pr.bottom)
+          << shown.left << "," << shown.top << " - " << shown.right << "," << shown.bottom;
       std::vector<uint32_t> scaled;
       int pw = pr.right - pr.left, ph = pr.bottom - pr.top;
       if (mode == 1) {
@@ -254,13 +291,16 @@ TEST_F(DisplayModes, PatternReachesTheWindowAndTheRestIsBlack) {
             ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << " not " << want;
           }
         }
+      EXPECT_EQ(pic.width, mode == 0 ? 1280 : dw);
       if (mode != 0) {
-        EXPECT_EQ(pic.width, dw);
-        EXPECT_EQ(pic.height, dh);
+        EXPECT_EQ(pic.height, dh);  // (mode 0 has no menu here: its client is taller)
       }
       RECT d = headless::ScaledDestination();
       if (mode == 1) {
-        EXPECT_EQ(d.right - d.left, pw);
+        EXPECT_EQ(d.left, pr.left);
+        EXPECT_EQ(d.top, pr.top);
+        EXPECT_EQ(d.right, pr.right);
+        EXPECT_EQ(d.bottom, pr.bottom);
       }
     }
   }
@@ -300,6 +340,37 @@ TEST_F(DisplayModes, CopiesToTheWindowLandAtTheOffsetsAnywhereOnAWideDesktop) {
   Pump();
   Picture pic = headless::Presented();
   EXPECT_EQ(pic.pixels[static_cast<size_t>(700 + 360) * 2560 + 1200 + 640] & 0xFFFFFF, 0xABCDEFu);
+}
+
+}  // namespace
+
+namespace {
+
+// The test driver's cursor moves are in game coordinates: the game must read back the very
+// point wherever the picture is at least as large as the game's (every desktop of at least
+// 1280 x 720), also where the scale is not a whole number.
+TEST_F(DisplayModes, TheDriversGamePointsReachTheGameExactly) {
+  struct Case {
+    int dw, dh, mode;
+  } cases[] = {{1920, 1080, 1}, {1600, 1200, 1}, {1440, 900, 1}, {1366, 768, 1}, {1920, 1080, 2}, {1280, 720, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dw) + "x" + std::to_string(c.dh) + " mode " + std::to_string(c.mode));
+    TearDown();
+    headless::Reset();
+    Open(c.dw, c.dh);
+    SetScreenMode(hwnd, c.mode, 0);
+    int bad = 0;
+    for (int g = 0; g < 1280 && bad < 3; ++g) {
+      int gy = g * 719 / 1279;
+      headless::MoveCursor(g, gy);
+      POINT p;
+      GetCursorGamePosNow(&g_cApp, &p);
+      if (p.x != g || p.y != gy) {
+        ++bad;
+        ADD_FAILURE() << "game " << g << "," << gy << " read back as " << p.x << "," << p.y;
+      }
+    }
+  }
 }
 
 }  // namespace
