@@ -42,6 +42,9 @@ TEST_F(AppTest, AHeadlessRunAsksTheQuitQuestionAndTearsDownInOrder) {
   EXPECT_STREQ(g_szScriptFile, "START");
   EXPECT_STREQ(g_szLabel, "START");
   EXPECT_EQ(g_nScriptMode, 0);
+  // The root context's text mark and text position start at the text buffer.
+  EXPECT_EQ(g_RootContext.m_pTextMark, g_pTextBuffer);
+  EXPECT_EQ(g_RootContext.m_pTextPos, g_pTextBuffer);
   EXPECT_NE(g_ppAlphaTable, nullptr);
   EXPECT_EQ(g_pGrpArc, &g_cApp.m_pZor->m_cArcGrp);
   EXPECT_EQ(g_pSeArc, &g_cApp.m_pZor->m_cArcSe);
