@@ -98,6 +98,7 @@ struct FailureCase {
   const char* name;
   std::function<void()> inject;
   const char* text;
+  const char* keyManagerText = nullptr;  // the key manager's own box before the start-up's
 };
 
 TEST_F(AppTest, EveryStartUpFailureShowsItsTextAndShutdownStillRuns) {
@@ -108,8 +109,12 @@ TEST_F(AppTest, EveryStartUpFailureShowsItsTextAndShutdownStillRuns) {
       {"display object", [] { SetObjectFault(AppObject::kDirectDraw, true); }, "DirectDrawクラスの作成に失敗しました。"},
       {"key manager", [] { SetObjectFault(AppObject::kKeyManager, true); },
        "キーマネージャークラスの作成に失敗しました。"},
-      {"key manager init", [] { SetFault(Fault::kInputDevice, true); },
-       "キーマネージャークラスの初期化に失敗しました。"},
+      {"input object", [] { SetObjectFault(AppObject::kInputObject, true); },
+       "キーマネージャークラスの初期化に失敗しました。", "Direct Input Class の作成に失敗しました。"},
+      {"keyboard", [] { SetFault(Fault::kInputDevice, true); }, "キーマネージャークラスの初期化に失敗しました。",
+       "キーボードデバイスの作成に失敗しました。"},
+      {"mouse", [] { SetObjectFault(AppObject::kMouseDevice, true); },
+       "キーマネージャークラスの初期化に失敗しました。", "マウスデバイスの作成に失敗しました。"},
       {"speaker table", [] { SetObjectFault(AppObject::kVoiceSpeakers, true); },
        "キャラ識別チェッククラスの作成に失敗しました。"},
       {"rectangle collector", [] { SetObjectFault(AppObject::kDrawRect, true); },
@@ -127,9 +132,11 @@ TEST_F(AppTest, EveryStartUpFailureShowsItsTextAndShutdownStillRuns) {
     EXPECT_EQ(boxes.back().caption, "ZOR");
     EXPECT_EQ(boxes.back().text, c.text);
     EXPECT_EQ(boxes.back().type, MB_ICONEXCLAMATION);
-    if (std::string(c.name) == "key manager init") {
+    if (c.keyManagerText) {
       ASSERT_EQ(boxes.size(), 2u);
       EXPECT_EQ(boxes[0].caption, "CKeyManagerクラス");
+      EXPECT_EQ(boxes[0].text, c.keyManagerText);
+      EXPECT_EQ(boxes[0].type, MB_OK);
     } else {
       EXPECT_EQ(boxes.size(), 1u);
     }
