@@ -15,6 +15,7 @@ enum class AppObject {
   kZorBase,
   kInputObject,
   kMouseDevice,
+  kSecondarySurface,  // the device context of the game object's secondary surface
   kCount
 };
 
