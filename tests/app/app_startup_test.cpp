@@ -187,9 +187,12 @@ TEST_F(AppTest, ClockChoiceAndProcessorClass) {
     EXPECT_EQ(g_nCpuClass, c.cpu);
     AppShutdown();
   }
-  headless::SetCpuClass(1);
-  EXPECT_EQ(GetCpuClass(), 1) << "cached only while 0";
+  // The class is probed once: a later probe would find class 4.
+  ASSERT_EQ(g_nCpuClass, 1);
+  headless::SetCpuClass(4);
   EXPECT_EQ(GetCpuClass(), 1);
+  g_nCpuClass = 0;
+  EXPECT_EQ(GetCpuClass(), 4) << "probed again only while 0";
 }
 
 TEST_F(AppTest, CommandLineKeepsTheFirstNonEmptyArgument) {
