@@ -43,10 +43,11 @@ struct Snapshot {
 constexpr int W = 8, H = 6;
 
 TEST(GrpImageDecode, Kind8KeepsIndicesTopRowFirstAndTakesThePalette) {
-  auto idx = PatternIndices(W, H, 1);
+  // Width 6: index rows are exactly 6 bytes, not padded to 8.
+  auto idx = PatternIndices(6, H, 1);
   for (bool topDown : {false, true}) {
     Record r;
-    ASSERT_EQ(r.Load(WriteBmp8(W, H, idx, TestPalette(), {.topDown = topDown})), GrpDecodeResult::kOk);
+    ASSERT_EQ(r.Load(WriteBmp8(6, H, idx, TestPalette(), {.topDown = topDown})), GrpDecodeResult::kOk);
     EXPECT_EQ(r.img.m_nKind, 8);
     EXPECT_EQ(r.Plane(r.img.m_pPixels), idx) << topDown;
     ASSERT_NE(r.img.m_pPalette, nullptr);
@@ -55,10 +56,10 @@ TEST(GrpImageDecode, Kind8KeepsIndicesTopRowFirstAndTakesThePalette) {
 }
 
 TEST(GrpImageDecode, Kind8WithTrueColourBecomesKind24AndKeepsTheRecordsPalette) {
-  auto idx = PatternIndices(W, H, 2);
+  auto idx = PatternIndices(6, H, 2);
   Record r;
   r.img.m_pPalette = static_cast<uint8_t*>(ZorAlloc(1024));
-  ASSERT_EQ(r.Load(WriteBmp8(W, H, idx, TestPalette()), 0, 1), GrpDecodeResult::kOk);
+  ASSERT_EQ(r.Load(WriteBmp8(6, H, idx, TestPalette()), 0, 1), GrpDecodeResult::kOk);
   EXPECT_EQ(r.img.m_nKind, 24);
   EXPECT_EQ(r.Rgba32(), ThroughPalette(idx, TestPalette()));
   EXPECT_EQ(r.img.m_pPalette[4 * 3 + 1], 0);
