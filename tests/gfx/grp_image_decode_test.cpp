@@ -221,6 +221,28 @@ TEST(GrpImageDecode, CellAnimationPatchesAndClearsEveryGroupButThree) {
   EXPECT_EQ(GrpImageGetCell(&img, -1), nullptr);
 }
 
+TEST(GrpImageDecode, AGroupTakesItsLastCellsHeader) {
+  // Group 1 has two cells at different places: its record, patch and cleared rectangle are the
+  // second cell's.
+  CellAnimSpec spec;
+  spec.cells.push_back({0, 0, 6, 4, 'a', Opaque(PatternPixels(6, 4, 1))});
+  spec.cells.push_back({0, 0, 2, 2, 'b', Pixels(4, Rgba{1, 1, 1, 255})});
+  spec.cells.push_back({3, 1, 2, 2, 'b', Pixels(4, Rgba{2, 2, 2, 255})});
+  spec.steps = {{0, {0}}, {0, {1, 2}}};
+  Record r;
+  ASSERT_EQ(r.Load(WriteAbmCells(spec)), GrpDecodeResult::kOk);
+  const GrpCellRect* cell = GrpImageGetCell(&r.img, 1);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->x, 3u);
+  EXPECT_EQ(cell->y, 1u);
+  const Pixels& base = spec.cells[0].pixels;
+  Pixels cell0 = ReadPixels(r.img.m_ppBlocks[0], 6, 4);
+  EXPECT_EQ(cell0[0], base[0]);
+  EXPECT_EQ(cell0[6 + 3], Rgba{});
+  EXPECT_EQ(cell0[12 + 4], Rgba{});
+  EXPECT_EQ(ReadPixels(r.img.m_ppBlocks[3], 2, 2), (Pixels{base[9], base[10], base[15], base[16]}));
+}
+
 TEST(GrpImageDecode, GetCellOfAStillPictureIsNull) {
   Record r;
   ASSERT_EQ(r.Load(WriteAbm32(2, 2, Pixels(4))), GrpDecodeResult::kOk);
