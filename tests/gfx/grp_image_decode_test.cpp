@@ -99,6 +99,32 @@ TEST(GrpImageDecode, RunPackedStills) {
   EXPECT_EQ(r.img.m_pAlpha, nullptr);
 }
 
+TEST(GrpImageDecode, StillPixelsStartAtBfOffBits) {
+  auto idx = PatternIndices(W, H, 6);
+  auto px = PatternPixels(W, H, 6);
+  std::vector<uint8_t> alpha(idx.size(), 255);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    int trueColour;
+  } cases[] = {
+      {"8-bit", WriteBmp8(W, H, idx, TestPalette()), 0},
+      {"8-bit as 24", WriteBmp8(W, H, idx, TestPalette()), 1},
+      {"24-bit", WriteBmp24(W, H, px), 0},
+      {"-8", WriteAbmIndexed(W, H, idx, alpha, TestPalette()), 0},
+      {"32", WriteAbm32(W, H, px), 0},
+  };
+  for (const Case& c : cases) {
+    Record plain, moved;
+    ASSERT_EQ(plain.Load(c.file, 0, c.trueColour), GrpDecodeResult::kOk) << c.what;
+    ASSERT_EQ(moved.Load(WithPixelGap(c.file, 12), 0, c.trueColour), GrpDecodeResult::kOk) << c.what;
+    const size_t bytes = plain.img.m_nKind == 8 || plain.img.m_nKind == -8 ? W * H : 4 * W * H;
+    EXPECT_EQ(std::vector<uint8_t>(moved.img.m_pPixels, moved.img.m_pPixels + bytes),
+              std::vector<uint8_t>(plain.img.m_pPixels, plain.img.m_pPixels + bytes))
+        << c.what;
+  }
+}
+
 TEST(GrpImageDecode, AnimatedKindsOneAndThree) {
   for (int kind : {1, 3}) {
     AnimSpec spec{.kind = kind, .width = W, .height = H};
