@@ -79,7 +79,9 @@ int CAntiFont::Init(plat::HDC refDC, plat::HWND owner) {
 void CAntiFont::SetFont(plat::LOGFONTA* lf, plat::HDC dc) {
   if (!lf) return;
   const plat::LOGFONTA& k = m_KeptFont;
-  if (m_hFont && 4 * std::abs(lf->lfHeight) == std::abs(k.lfHeight) &&
+  // Heights may come from a script or the settings file: the arithmetic is wide enough for any.
+  const int64_t asked = std::llabs(static_cast<int64_t>(lf->lfHeight));
+  if (m_hFont && 4 * asked == std::llabs(static_cast<int64_t>(k.lfHeight)) &&
       plat::CompareNoCase(lf->lfFaceName, k.lfFaceName) == 0 && lf->lfWidth == k.lfWidth &&
       lf->lfEscapement == k.lfEscapement && lf->lfOrientation == k.lfOrientation && lf->lfWeight == k.lfWeight &&
       lf->lfItalic == k.lfItalic && lf->lfUnderline == k.lfUnderline && lf->lfStrikeOut == k.lfStrikeOut &&
@@ -87,7 +89,7 @@ void CAntiFont::SetFont(plat::LOGFONTA* lf, plat::HDC dc) {
       lf->lfClipPrecision == k.lfClipPrecision && lf->lfQuality == k.lfQuality &&
       lf->lfPitchAndFamily == k.lfPitchAndFamily)
     return;
-  if (4 * lf->lfHeight > 4 * kMaxGlyphHeight) {
+  if (lf->lfHeight > kMaxGlyphHeight) {
     plat::MessageBox(m_hWndOwner,
                      "設定するフォントのポイント数が文字描画バッファのサイズ以上のポイント数です。\n"
                      "ポイント数を小さくしてください。",
@@ -96,7 +98,7 @@ void CAntiFont::SetFont(plat::LOGFONTA* lf, plat::HDC dc) {
   }
   // Negative heights past the surface are capped too (silently: the program never asks for
   // them), so that no glyph is taller than the surface.
-  int height = std::min(std::abs(lf->lfHeight), kMaxGlyphHeight);
+  int height = static_cast<int>(std::min<int64_t>(std::llabs(static_cast<int64_t>(lf->lfHeight)), kMaxGlyphHeight));
   m_KeptFont = *lf;
   m_KeptFont.lfFaceName[sizeof m_KeptFont.lfFaceName - 1] = 0;
   m_KeptFont.lfHeight = -(4 * height);

@@ -12,6 +12,9 @@
 #include "platform/cp932.h"
 #include "platform/fault.h"
 #include "platform/input.h"
+#include "platform/edit.h"
+#include "platform/ime.h"
+#include "platform/menu.h"
 #include "platform/sync.h"
 #include "platform/window_model.h"
 
@@ -164,6 +167,13 @@ std::vector<Window*> TopLevelWindows() {
   return out;
 }
 
+std::vector<Window*> ChildWindows(HWND parent) {
+  std::vector<Window*> out;
+  for (auto& w : g_windows)
+    if (w->alive && w->parent == parent && parent) out.push_back(w.get());
+  return out;
+}
+
 HWND MainWindow() {
   for (auto& w : g_windows)
     if (w->alive && w->topLevel()) return w.get();
@@ -204,6 +214,7 @@ void ForgetAllWindows() {
   g_queue.clear();
   g_quitPending = false;
   g_cursorCount = 0;
+  ResetIme();
   SetWindowSurfaceOps({Blit, Fill, Caps});
 }
 
@@ -225,6 +236,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* name, LONG
                     HWND parent, HMENU menu, HINSTANCE instance, void* param) {
   SetWindowSurfaceOps({Blit, Fill, Caps});
   if (FaultActive(Fault::kWindowCreate)) return nullptr;
+  if (ClassKey(className) == "EDIT") RegisterEditClass();  // the layer's own edit widget
   auto it = g_classes.find(ClassKey(className));
   if (it == g_classes.end()) return nullptr;
   if (parent && !Live(parent)) return nullptr;
@@ -269,7 +281,10 @@ BOOL DestroyWindow(HWND h) {
   SendMessage(h, WM_NCDESTROY, 0, 0);
   h->alive = false;
   if (h->topLevel() && h->native) Backend()->DestroyNative(h);
-  if (g_focus == h) g_focus = nullptr;
+  if (g_focus == h) {
+    g_focus = nullptr;
+    UpdateTextInput();
+  }
   if (g_active == h) {
     g_active = nullptr;
     Activate(MainWindow());
@@ -305,7 +320,12 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SC_CLOSE: return SendMessage(h, WM_CLOSE, 0, 0);
         case SC_MINIMIZE: CloseWindow(h); return 0;
         case SC_RESTORE: OpenIcon(h); return 0;
+        case SC_KEYMENU:
+        case SC_MOUSEMENU: DefMenuCommand(h, wParam, lParam); return 0;
       }
+      return 0;
+    case WM_SYSKEYUP:
+      if (wParam == VK_MENU || wParam == VK_F10) SendMessage(h, WM_SYSCOMMAND, SC_KEYMENU, 0);
       return 0;
     case WM_MOUSEACTIVATE:
       return 1;
@@ -429,6 +449,7 @@ HWND SetFocus(HWND h) {
   g_focus = h;
   if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(h), 0);
   if (h) SendMessage(h, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  UpdateTextInput();
   return old;
 }
 
@@ -700,7 +721,7 @@ HCURSOR LoadCursor(HINSTANCE, int id) { return reinterpret_cast<HCURSOR>(static_
 
 HMENU LoadMenu(HINSTANCE, int id) {
   auto* m = new Menu;
-  m->resourceId = id;
+  FillMenuResource(m, id);
   return m;
 }
 
@@ -718,13 +739,18 @@ BOOL SetMenu(HWND h, HMENU m) {
   if (!Live(h) || !h->topLevel()) return 0;
   if (h->menu == m) return 1;
   h->menu = m;
+  MenuChanged();
   Changed(h);
   InvalidateRect(h, nullptr, 1);
   return 1;
 }
 
 HMENU GetMenu(HWND h) { return Live(h) ? h->menu : nullptr; }
-BOOL DrawMenuBar(HWND h) { return Live(h) ? 1 : 0; }
+BOOL DrawMenuBar(HWND h) {
+  if (!Live(h)) return 0;
+  MenuChanged();
+  return 1;
+}
 
 void SetGamePictureRect(HWND h, const RECT& r) {
   if (Live(h)) h->picture = r;

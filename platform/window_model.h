@@ -11,8 +11,22 @@
 
 namespace plat {
 
+struct MenuItem {
+  std::string text;    // CP932
+  UINT id = 0;
+  UINT flags = 0;      // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_POPUP (platform/menu.h)
+  Menu* popup = nullptr;  // owned
+};
+
 struct Menu {
   int resourceId = 0;
+  std::vector<MenuItem> items;
+  Menu() = default;
+  Menu(const Menu&) = delete;
+  Menu& operator=(const Menu&) = delete;
+  ~Menu() {
+    for (MenuItem& i : items) delete i.popup;
+  }
 };
 
 struct Window {
@@ -34,6 +48,7 @@ struct Window {
   bool enabled = true;
   RECT picture = {0, 0, 1280, 720};
   void* native = nullptr;      // the back end's object for a top-level window
+  std::shared_ptr<void> widget;  // the state of a layer widget (the edit field), freed with the record
 
   // The client framebuffer (B, G, R, X), client size; any thread may copy into it.
   std::mutex fbMutex;
@@ -83,6 +98,8 @@ class WindowBackend {
   virtual void Present(Window* w) = 0;        // shows what changed
   virtual void WarpCursor(int sx, int sy) = 0;
   virtual void CursorVisible(bool on) { (void)on; }
+  // Text input and composition on or off; r: the focused field (screen) for the candidate list.
+  virtual void TextInput(bool on, const RECT& r) { (void)on; (void)r; }
 };
 
 WindowBackend* Backend();
@@ -91,6 +108,8 @@ WindowBackend* SdlBackend();
 
 // Every live top-level window (main thread).
 std::vector<Window*> TopLevelWindows();
+// The live children of a window, in creation order.
+std::vector<Window*> ChildWindows(HWND parent);
 // Activation from the back end: the program gains or loses the foreground.
 void SetAppActive(bool active);
 // Posts on behalf of the back end, with the cursor position of now.

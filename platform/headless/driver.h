@@ -49,7 +49,10 @@ void MoveCursor(int gameX, int gameY);
 void Click(int gameX, int gameY, int button = 0);  // press now, release 50 ms later
 void Wheel(int notches);
 void CloseBox();
+// The command of a menu item, as choosing it does; a greyed item does nothing.
 void MenuCommand(int id);
+// A click at a client point (negative y lies on the menu strip, where a press opens the menu).
+void ClickClient(int clientX, int clientY, int button = 0);
 void Focus(bool in);
 void TypeText(const std::string& utf8);
 

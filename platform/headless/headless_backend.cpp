@@ -12,7 +12,9 @@
 #include "platform/cp932.h"
 #include "platform/headless/driver.h"
 #include "platform/headless/timeline.h"
+#include "platform/ime.h"
 #include "platform/input.h"
+#include "platform/menu.h"
 #include "platform/png_writer.h"
 #include "platform/sync.h"
 #include "platform/window_model.h"
@@ -104,7 +106,13 @@ void Apply(const TimelineEvent& e) {
     case TimelineEvent::kRClick: Click(e.a, e.b, 1); break;
     case TimelineEvent::kRelease:
       input::SetButton(e.a, false);
-      PostMouse(e.a == 0 ? WM_LBUTTONUP : WM_RBUTTONUP, 0);
+      if (e.atPoint) {
+        if (HWND w = MainWindow())
+          PostMessage(w, e.a == 0 ? WM_LBUTTONUP : WM_RBUTTONUP, 0,
+                      MAKELPARAM(static_cast<WORD>(e.x), static_cast<WORD>(e.y)));
+      } else {
+        PostMouse(e.a == 0 ? WM_LBUTTONUP : WM_RBUTTONUP, 0);
+      }
       break;
     case TimelineEvent::kWheel: Wheel(e.a); break;
     case TimelineEvent::kClose: CloseBox(); break;
@@ -198,7 +206,8 @@ void KeyDown(int dik) {
   input::SetKey(dik, true);
   if (HWND w = FocusTarget()) {
     bool alt = dik == DIK_LMENU || dik == DIK_RMENU;
-    PostMessage(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, input::VirtualKeyOf(dik), static_cast<LPARAM>(dik) << 16 | 1);
+    UINT vk = alt ? input::VirtualKeyOf(dik) : ImeProcessKey(input::VirtualKeyOf(dik));
+    PostMessage(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, static_cast<LPARAM>(dik) << 16 | 1);
   }
 }
 
@@ -236,7 +245,30 @@ void CloseBox() {
 }
 
 void MenuCommand(int id) {
-  if (HWND w = MainWindow()) PostMessage(w, WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
+  HWND w = MainWindow();
+  if (!w) return;
+  // A greyed item stays inert; an id without an item (33003) is sent as it is.
+  UINT state = w->menu ? GetMenuState(w->menu, static_cast<UINT>(id), MF_BYCOMMAND) : kMenuNotFound;
+  if (state != kMenuNotFound && (state & (MF_GRAYED | MF_DISABLED))) return;
+  PostMessage(w, WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
+}
+
+void ClickClient(int clientX, int clientY, int button) {
+  HWND w = MainWindow();
+  if (!w) return;
+  POINT p{clientX, clientY};
+  ClientToScreen(w, &p);
+  input::SetCursorScreen(p.x, p.y);
+  input::SetButton(button, true);
+  if (!(button == 0 && RouteStripPress(w, clientX, clientY)))
+    PostMouse(button == 0 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, button == 0 ? 1 : 2);
+  TimelineEvent rel;
+  rel.kind = TimelineEvent::kRelease;
+  rel.a = button;
+  rel.atPoint = true;
+  rel.x = clientX;
+  rel.y = clientY;
+  g_pending.push_back({Elapsed() + 50, rel});
 }
 
 void Focus(bool in) {

@@ -14,6 +14,8 @@ struct TimelineEvent {
   DWORD ms = 0;
   int a = 0, b = 0;
   std::string text;  // text (UTF-8) or capture path
+  bool atPoint = false;  // a release at a client point of its own (x, y) rather than the cursor's
+  int x = 0, y = 0;
 };
 
 bool ParseTimeline(const std::string& text, std::vector<TimelineEvent>* out, std::string* error);

@@ -7,7 +7,12 @@
 #include <cstring>
 
 #include "platform/cp932.h"
+#include "platform/dialog.h"
+#include "platform/edit.h"
+#include "platform/ime.h"
 #include "platform/input.h"
+#include "platform/menu.h"
+#include "platform/menu_draw.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/window_model.h"
@@ -26,6 +31,7 @@ struct Native {
   Uint32 id = 0;
   int strip = 0;
   bool fullRedraw = true;
+  uint32_t menuVersion = 0;
 };
 
 Native* N(Window* w) { return static_cast<Native*>(w->native); }
@@ -177,6 +183,16 @@ class Sdl : public WindowBackend {
             PostMessage(f, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(y * 120)) << 16, ClientLParam(f));
           }
           break;
+        case SDL_TEXTEDITING:
+          // A composition runs while its text is not empty; the committed text follows as input.
+          if (HWND f = FocusTarget()) {
+            bool now = e.edit.text[0] != '\0';
+            if (now && !Composing()) PostMessage(f, WM_IME_STARTCOMPOSITION, 0, 0);
+            if (now) PostMessage(f, WM_IME_COMPOSITION, 0, 0);
+            if (!now && Composing()) PostMessage(f, WM_IME_ENDCOMPOSITION, 0, 0);
+            SetComposing(now);
+          }
+          break;
         case SDL_TEXTINPUT:
           if (HWND f = FocusTarget())
             for (unsigned char c : Utf8ToCp932(e.text.text)) PostMessage(f, WM_CHAR, c, 1);
@@ -199,7 +215,9 @@ class Sdl : public WindowBackend {
     if (!n || !w->visible() || w->iconic()) return;
     std::lock_guard<std::mutex> lk(w->fbMutex);
     bool scaled = w->scaledActive && w->scaledExists;
-    if (!n->fullRedraw && !w->overlayDirty && !(scaled ? w->scaledDirty : w->fbDirty)) return;
+    bool menuChanged = n->menuVersion != MenuVersion();
+    if (!n->fullRedraw && !menuChanged && !w->overlayDirty && !(scaled ? w->scaledDirty : w->fbDirty)) return;
+    n->menuVersion = MenuVersion();
     if (scaled) {
       if (!n->picTex) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -239,7 +257,7 @@ class Sdl : public WindowBackend {
       SDL_Rect d{0, n->strip, n->texW, n->texH};
       SDL_RenderCopy(n->renderer, n->fbTex, nullptr, &d);
     }
-    if (n->strip) DrawMenuStrip(n, w);
+    DrawMenu(n, w);
     if (w->overlayOn) DrawOverlay(n, w);
     w->overlayDirty = false;
     SDL_RenderPresent(n->renderer);
@@ -251,6 +269,17 @@ class Sdl : public WindowBackend {
     int ox, oy;
     ClientOrigin(w, &ox, &oy);
     SDL_WarpMouseInWindow(N(w)->window, sx - ox, sy - oy + N(w)->strip);
+  }
+
+  void TextInput(bool on, const RECT& r) override {
+    if (!sdl::VideoReady()) return;
+    if (on) {
+      SDL_Rect rr{r.left, r.top, r.right - r.left, r.bottom - r.top};
+      SDL_SetTextInputRect(&rr);
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
+    }
   }
 
   void CursorVisible(bool on) override {
@@ -318,14 +347,23 @@ class Sdl : public WindowBackend {
     SDL_UpdateTexture(tex, &r, px + static_cast<size_t>(u.top) * w + u.left, w * 4);
   }
 
-  // A plain strip where the menu bar goes (the menu's items are drawn by the menu code).
-  static void DrawMenuStrip(Native* n, Window* w) {
-    int cw = w->fbW;
-    SDL_Rect strip{0, 0, cw, n->strip};
-    SDL_SetRenderDrawColor(n->renderer, 212, 208, 200, 255);
-    SDL_RenderFillRect(n->renderer, &strip);
-    SDL_SetRenderDrawColor(n->renderer, 128, 128, 128, 255);
-    SDL_RenderDrawLine(n->renderer, 0, n->strip - 1, cw, n->strip - 1);
+  // The menu bar in its strip and the open popup over the picture, drawn by the menu code.
+  static void DrawMenu(Native* n, Window* w) {
+    MenuPixels m;
+    for (const MenuPixels& f : RenderEditFields(w)) DrawPixels(n, f);
+    if (n->strip && RenderMenuBar(w, w->fbW, &m)) DrawPixels(n, m);
+    if (n->strip && RenderMenuPopup(w, &m)) DrawPixels(n, m);
+    if (RenderDialog(w, &m)) DrawPixels(n, m);
+  }
+
+  static void DrawPixels(Native* n, const MenuPixels& m) {
+    SDL_Texture* t = SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, m.width, m.height);
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_UpdateTexture(t, nullptr, m.px.data(), m.width * 4);
+    SDL_Rect d{m.where.left, m.where.top, m.width, m.height};
+    SDL_RenderCopy(n->renderer, t, nullptr, &d);
+    SDL_DestroyTexture(t);
   }
 
   void OnWindowEvent(const SDL_WindowEvent& e, bool* closeSeen) {
@@ -369,6 +407,7 @@ class Sdl : public WindowBackend {
     if (!vk) return;
     bool sys = (k.keysym.mod & KMOD_ALT) || vk == VK_MENU || k.keysym.scancode == SDL_SCANCODE_F10;
     UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    if (!sys) vk = ImeProcessKey(vk);
     LPARAM lp = static_cast<LPARAM>(static_cast<uint32_t>(dik & 0xFF) << 16 | 1u | (down ? 0u : 0xC0000000u));
     PostMessage(f, msg, vk, lp);
   }
@@ -385,7 +424,9 @@ class Sdl : public WindowBackend {
     }
     input::SetButton(idx, down);
     if (!w) return;
-    if (b.y < N(w)->strip) return;  // on the menu strip
+    int clientY = b.y - N(w)->strip;
+    if (down && RouteStripPress(w, b.x, clientY)) return;  // the press opens the menu
+    if (clientY < 0 && !MenuLoopActive()) return;          // elsewhere on the strip
     static const UINT kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     static const UINT kUp[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONDOWN + 1};
     UINT msg = down ? (b.clicks >= 2 && idx == 0 ? WM_LBUTTONDBLCLK : kDown[idx]) : kUp[idx];
