@@ -54,7 +54,11 @@ DWORD GetPrivateProfileString(const char* section, const char* key, const char* 
   std::vector<uint8_t> bytes;
   bool found = file && ReadWholeFile(file, &bytes) &&
                ProfileLookup(std::string(bytes.begin(), bytes.end()), section, key, &value);
-  if (!found) value = Trim(def ? def : "");
+  if (!found) {
+    // The default loses its trailing blanks only.
+    value = def ? def : "";
+    while (!value.empty() && value.back() == ' ') value.pop_back();
+  }
   return static_cast<DWORD>(CopyCut(buf, size, value));
 }
 

@@ -54,6 +54,9 @@ TEST(Profile, ReadsSetupIniTheWayTheProgramExpects) {
   char buf[16];
   EXPECT_EQ(GetPrivateProfileString("Reg", "SubKey", "0", buf, sizeof buf, (dir + "/missing.ini").c_str()), 1u);
   EXPECT_STREQ(buf, "0");
+  EXPECT_EQ(GetPrivateProfileString("Reg", "SubKey", " 0  ", buf, sizeof buf, (dir + "/missing.ini").c_str()), 2u);
+  EXPECT_STREQ(buf, " 0");
+  EXPECT_EQ(GetPrivateProfileString("Reg", "SubKey", nullptr, buf, sizeof buf, (dir + "/missing.ini").c_str()), 0u);
 }
 
 TEST(PathResolver, MatchesEveryComponentWithoutCaseAndPrefersExactNames) {
