@@ -37,6 +37,7 @@ TEST(Profile, ReadsSetupIniTheWayTheProgramExpects) {
       {"[Reg]\nSubKey=\n", "Reg", "SubKey", ""},                             // empty value is a value
       {"[A]\nSubKey=a\n[Reg]\nSubKey=b\n[Reg2]\nSubKey=c", "Reg", "SubKey", "b"},
       {"[Reg]\n;SubKey=x\nSubKey=表示\n", "Reg", "SubKey", "表示"},
+      {"[ゾーン]\nSubKey=z\n", "ゾーン", "SubKey", "z"},  // the trail byte of 'ゾ' is ']'
   };
   std::string dir = zor_test::MakeTempFolder("ini");
   for (const Case& c : cases) {
