@@ -335,8 +335,8 @@ bool ConfigureFromEnvironment() {
   g_runStart = GetTickCount();
   bool ok = true;
   if (const char* d = std::getenv("ZOR_DESKTOP")) {
-    int w = 0, h = 0, bpp = 0;
-    if (std::sscanf(d, "%dx%dx%d", &w, &h, &bpp) == 3 && w > 0 && h > 0 && (bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32)) {
+    int w = 0, h = 0, bpp = 0, used = 0;
+    if (std::sscanf(d, "%dx%dx%d%n", &w, &h, &bpp, &used) == 3 && d[used] == '\0' && w > 0 && h > 0 && (bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32)) {
       SetDesktop(w, h, bpp);
     } else {
       std::fprintf(stderr, "ZOR_DESKTOP: expected WxHxBPP, got \"%s\"\n", d);
