@@ -417,22 +417,26 @@ int ScrSkipBlock(NamedNode** node, const char* startWord, int stopAtElse) {
   const char* endWord = EndWordOf(startWord);
   const bool ifBlock = std::strcmp(startWord, "if") == 0;
   char word[kTokenBufSize];
+  // Nested blocks of the same kind are counted rather than walked by recursion, so that a
+  // script of deeply nested blocks cannot exhaust the stack; an else or elif of a nested block
+  // does not end the walk.
+  size_t depth = 0;
   for (NamedNode* n = *node; n != nullptr; n = n->m_pNext) {
     DirectiveWord(NodeStr(n), word);
     if (word[0] == '\0') continue;
     if (endWord && std::strcmp(word, endWord) == 0) {
+      if (depth == 0) {
+        *node = n;
+        return 1;
+      }
+      --depth;
+      continue;
+    }
+    if (depth == 0 && stopAtElse && ifBlock && (std::strcmp(word, "else") == 0 || std::strcmp(word, "elif") == 0)) {
       *node = n;
       return 1;
     }
-    if (stopAtElse && ifBlock && (std::strcmp(word, "else") == 0 || std::strcmp(word, "elif") == 0)) {
-      *node = n;
-      return 1;
-    }
-    if (std::strcmp(word, startWord) == 0) {
-      NamedNode* inner = n->m_pNext;
-      if (!ScrSkipBlock(&inner, startWord, 0)) break;
-      n = inner;
-    }
+    if (std::strcmp(word, startWord) == 0) ++depth;
   }
   *node = nullptr;
   return 0;

@@ -86,6 +86,19 @@ TEST_F(Mend, SkipsThatReachTheEndStop) {
   }
 }
 
+TEST_F(Mend, DeeplyNestedBlocksAreSkippedWithoutExhaustingTheStack) {
+  std::vector<std::u8string> lines = {u8"::START", u8"%dbg=1", u8"^if(1==2)"};
+  constexpr int kDepth = 60000;
+  for (int i = 0; i < kDepth; ++i) lines.push_back(u8"^if(1==2)");
+  lines.push_back(u8"^else");  // an else of a nested block ends nothing
+  for (int i = 0; i < kDepth; ++i) lines.push_back(u8"^endi");
+  for (const char8_t* s : {u8"^else", u8"debug(\"out\")", u8"^endi", u8"exit", u8"::END"}) lines.push_back(s);
+  ASSERT_TRUE(WriteScriptTxt(Dir(), "START", ScriptText(lines)));
+  StartAfterLabel();
+  Run();
+  EXPECT_EQ(Debug(), (std::vector<std::string>{"out"}));
+}
+
 TEST_F(Mend, RunningPastTheLastStatementStops) {
   Write("START", {u8"::START", u8"%dbg=0", u8"::END"});
   StartAfterLabel();
