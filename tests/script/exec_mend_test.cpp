@@ -99,6 +99,25 @@ TEST_F(Mend, DeeplyNestedBlocksAreSkippedWithoutExhaustingTheStack) {
   EXPECT_EQ(Debug(), (std::vector<std::string>{"out"}));
 }
 
+TEST_F(Mend, StringAssignmentsStayWithinTheirBound) {
+  // A value of 65,535 bytes: "x" and double-byte characters.
+  std::string a = "x";
+  while (a.size() + 2 <= 65535) a += "\x82\xA0";
+  NamedListAppend("a", &g_RootContext.m_Vars, '$', a.c_str());
+  NamedListAppend("s", &g_RootContext.m_Vars, '$', "y");
+  // A statement of nearly 64 KB joining the long value 20,000 times.
+  std::u8string join = u8"$s+=$a";
+  for (int i = 1; i < 20000; ++i) join += u8"+$a";
+  Write("START", {u8"::START", join, u8"exit", u8"::END"});
+  StartAfterLabel();
+  Run();
+  const std::string s = NodeStr(Var("s"));
+  EXPECT_EQ(s.size(), 65534u);  // "y", "x" and whole characters up to 65,535 bytes
+  EXPECT_EQ(s.substr(0, 2), "yx");
+  EXPECT_EQ(s.substr(s.size() - 2), "\x82\xA0");
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(Mend, RunningPastTheLastStatementStops) {
   Write("START", {u8"::START", u8"%dbg=0", u8"::END"});
   StartAfterLabel();
