@@ -51,13 +51,14 @@ NamedNode* NewestFrame(const char* a, const char* b = nullptr) {
 void CutToTop() { ScrCutCallStackToTop(); }
 
 // The argument text of a directive: what follows "^word(" up to ")" (or the end), or null when
-// the "(" is missing.
-bool ArgText(const char* rest, char* out, size_t cap) {
+// the "(" is missing. closed tells whether the ")" was there.
+bool ArgText(const char* rest, char* out, size_t cap, bool* closed = nullptr) {
   if (*rest != '(') return false;
   ++rest;
   const char* close = std::strchr(rest, ')');
   const size_t n = close ? static_cast<size_t>(close - rest) : std::strlen(rest);
   ScrCopyCut(out, cap, rest, n);
+  if (closed) *closed = close != nullptr;
   return true;
 }
 
@@ -97,8 +98,11 @@ bool ReadTargetName(const char** p, char* out) {
 // token characters or the 31 bytes of the key parts is refused, so that no path is made of it.
 bool ParseJumpTarget(ScriptContext* ctx, const char* rest, JumpTarget* t) {
   char arg[kTokenBufSize];
-  bool ok = ArgText(rest, arg, sizeof arg);
+  bool closed = false;
+  bool ok = ArgText(rest, arg, sizeof arg, &closed);
   const char* spec = arg;
+  // Written out, the target ends at the ")"; a variable's value ends with the value.
+  if (ok && arg[0] != '$' && !closed) ok = false;
   if (ok && arg[0] == '$') {
     spec = ScrStringVar(ctx, arg + 1);
     if (spec == nullptr) {

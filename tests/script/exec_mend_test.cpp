@@ -247,6 +247,18 @@ TEST_F(Mend, JumpTargetsKeepToTokenCharactersAndThirtyOneBytes) {
     EXPECT_STREQ(g_szScriptFile, "START");
     Calls().Reset();
   }
+  // Written out, a file name must be followed by "." or ")".
+  for (const char8_t* stmt : {u8"^go(OTHER", u8"^gsb(OTHER", u8"^go(OTHER-X)"}) {
+    SCOPED_TRACE(reinterpret_cast<const char*>(stmt));
+    Write("OTHER", {u8"::START", u8"exit", u8"::END"});
+    Write("START", {u8"::START", stmt, u8"exit", u8"::END"});
+    StartAfterLabel();
+    Run();
+    EXPECT_EQ(Boxes(), (std::vector<Box>{{"スクリプトエラー", "^go のジャンプ先指定が間違っています。"}}));
+    EXPECT_STREQ(g_szScriptFile, "START");
+    EXPECT_EQ(FrameNames(), (std::vector<std::string>{"top"}));
+    Calls().Reset();
+  }
   // Thirty-one bytes are a name.
   Write("ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", {u8"::START", u8"exit", u8"::END"});
   Write("START", {u8"::START", u8"^go(ABCDEFGHIJKLMNOPQRSTUVWXYZ01234)", u8"::END"});
