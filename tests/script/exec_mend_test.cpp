@@ -227,6 +227,9 @@ TEST_F(Mend, ShellOpensOnlyAddressesAndFilesOfTheGame) {
       EXPECT_TRUE(boxes.empty());
     }
   }
+  // The address reached the layer's shell (the files above lie outside the executable's folder,
+  // which the layer refuses on its own side).
+  EXPECT_EQ(plat::headless::ShellRequests(), (std::vector<std::string>{"https://example.com/a", "HTTP://example.com"}));
   Write("START", {u8"::START", u8"float(11)", u8"exit", u8"::END"});
   Calls().Reset();
   StartAfterLabel();
