@@ -1,5 +1,6 @@
 #include "app/CKeyManager.h"
 
+#include "app/object_faults.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -48,8 +49,12 @@ int CKeyManager::Init(plat::HWND hWnd) {
   m_cMouse.Start();  // a glide thread that cannot start only loses the glide
   m_hInstance = reinterpret_cast<plat::HINSTANCE>(plat::GetWindowLongPtr(hWnd, plat::GWL_HINSTANCE));
   if (!m_hInstance) return 0;
-  // The layer's shared input object cannot fail to exist; only its devices can.
   if (!m_bHoldsInput) {
+    // The layer's shared input object always exists; a test may ask for its failure.
+    if (ObjectFaultActive(AppObject::kInputObject)) {
+      plat::MessageBox(hWnd, "Direct Input Class の作成に失敗しました。", kCaption, plat::MB_OK);
+      return 0;
+    }
     ++g_nDirectInputRefs;
     m_bHoldsInput = 1;
   }
@@ -58,7 +63,7 @@ int CKeyManager::Init(plat::HWND hWnd) {
     return 0;
   }
   m_bKeyboard = 1;
-  if (!plat::OpenMouseDevice()) {
+  if (!plat::OpenMouseDevice() || ObjectFaultActive(AppObject::kMouseDevice)) {
     plat::MessageBox(hWnd, "マウスデバイスの作成に失敗しました。", kCaption, plat::MB_OK);
     return 0;
   }

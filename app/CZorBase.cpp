@@ -15,6 +15,7 @@
 #include "app/CWindow.h"
 #include "app/display_mode.h"
 #include "app/content_flag.h"
+#include "app/object_faults.h"
 #include "app/system_init.h"
 #include "app/zor_script_calls.h"
 #include "gfx/CBuffer.h"
@@ -95,7 +96,8 @@ int CZorBase::Init(plat::HWND hWnd, plat::HINSTANCE hInstance, CKeyManager* keyM
 
   m_pSecondaryDIB = new CBuffer;
   m_pSecondaryDIB->SetHeader(32, 1280, 720);
-  m_pSecondaryDIB->m_hDC = plat::CreateCompatibleDC(nullptr);
+  // The layer's device contexts are always made; a test may ask for the failure.
+  if (!ObjectFaultActive(AppObject::kSecondarySurface)) m_pSecondaryDIB->m_hDC = plat::CreateCompatibleDC(nullptr);
   if (m_pSecondaryDIB->m_hDC) m_pSecondaryDIB->m_hBitmap = m_pSecondaryDIB->CreateDib();
   if (m_pSecondaryDIB->m_hBitmap)
     m_pSecondaryDIB->m_hOldBitmap = plat::SelectObject(m_pSecondaryDIB->m_hDC, m_pSecondaryDIB->m_hBitmap);

@@ -7,6 +7,7 @@
 #include "app/CDrawRect.h"
 #include "app/CWindow.h"
 #include "app/error_box.h"
+#include "app/object_faults.h"
 #include "gfx/VirtualScreen.h"
 #include "gfx/present_hooks.h"
 #include "platform/clock.h"
@@ -255,7 +256,13 @@ int ApplyFullScreenLayout(CAppBase* app) {
   if (!w) return 0;
   int sw = plat::GetSystemMetrics(plat::SM_CXSCREEN), sh = plat::GetSystemMetrics(plat::SM_CYSCREEN);
   if (g_nScreenMode == 1 && !app->m_pDirect3D) {
-    app->m_pDirect3D = new CDirect3D;
+    app->m_pDirect3D = NewAppObject<CDirect3D>(AppObject::kDirect3D);
+    if (!app->m_pDirect3D) {
+      // Tried again at the next entry into scaled full screen.
+      ShowErrorBox("Direct3D インターフェースクラスの作成に失敗しました。");
+      SyncPresentation();
+      return 0;
+    }
     if (!app->m_pDirect3D->Init(w->m_hWnd, sw, sh)) {
       ShowErrorBox("Direct3D インターフェースの作成に失敗しました。");
       SyncPresentation();

@@ -4,7 +4,21 @@
 #include <new>
 #include <utility>
 
-enum class AppObject { kWindow, kDirectDraw, kKeyManager, kVoiceSpeakers, kDrawRect, kZorBase, kCount };
+// kInputObject and kMouseDevice stand for the key manager's shared input object and its mouse
+// device, which the layer otherwise always provides.
+enum class AppObject {
+  kWindow,
+  kDirectDraw,
+  kKeyManager,
+  kVoiceSpeakers,
+  kDrawRect,
+  kZorBase,
+  kDirect3D,
+  kInputObject,
+  kMouseDevice,
+  kSecondarySurface,  // the device context of the game object's secondary surface
+  kCount
+};
 
 void SetObjectFault(AppObject which, bool on);
 bool ObjectFaultActive(AppObject which);

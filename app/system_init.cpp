@@ -111,6 +111,9 @@ int SystemInit(plat::HWND hWnd, const char* cvPath, int installType) {
   vsClear(g_pVs4, 0);
   plat::ShowWindow(hWnd, plat::SW_HIDE);
 
+  // The text buffer is the interpreter's own; the root context's marks start at it.
+  g_RootContext.m_pTextMark = g_pTextBuffer;
+  g_RootContext.m_pTextPos = g_pTextBuffer;
   g_GameCalls.scene->MakeSceneRecords();
   ScrCreateBuiltins();
   MakeAlphaTable();

@@ -79,7 +79,9 @@ int CAntiFont::Init(plat::HDC refDC, plat::HWND owner) {
 void CAntiFont::SetFont(plat::LOGFONTA* lf, plat::HDC dc) {
   if (!lf) return;
   const plat::LOGFONTA& k = m_KeptFont;
-  if (m_hFont && 4 * std::abs(lf->lfHeight) == std::abs(k.lfHeight) &&
+  // Heights may come from a script or the settings file: the arithmetic is wide enough for any.
+  const int64_t asked = std::llabs(static_cast<int64_t>(lf->lfHeight));
+  if (m_hFont && 4 * asked == std::llabs(static_cast<int64_t>(k.lfHeight)) &&
       plat::CompareNoCase(lf->lfFaceName, k.lfFaceName) == 0 && lf->lfWidth == k.lfWidth &&
       lf->lfEscapement == k.lfEscapement && lf->lfOrientation == k.lfOrientation && lf->lfWeight == k.lfWeight &&
       lf->lfItalic == k.lfItalic && lf->lfUnderline == k.lfUnderline && lf->lfStrikeOut == k.lfStrikeOut &&
@@ -87,7 +89,7 @@ void CAntiFont::SetFont(plat::LOGFONTA* lf, plat::HDC dc) {
       lf->lfClipPrecision == k.lfClipPrecision && lf->lfQuality == k.lfQuality &&
       lf->lfPitchAndFamily == k.lfPitchAndFamily)
     return;
-  if (4 * lf->lfHeight > 4 * kMaxGlyphHeight) {
+  if (lf->lfHeight > kMaxGlyphHeight) {
     plat::MessageBox(m_hWndOwner,
                      "設定するフォントのポイント数が文字描画バッファのサイズ以上のポイント数です。\n"
                      "ポイント数を小さくしてください。",
@@ -96,7 +98,8 @@ void CAntiFont::SetFont(plat::LOGFONTA* lf, plat::HDC dc) {
   }
   // Negative heights past the surface are capped too (silently: the program never asks for
   // them), so that no glyph is taller than the surface.
-  int height = std::min(std::abs(lf->lfHeight), kMaxGlyphHeight);
+  const int64_t given = std::llabs(static_cast<int64_t>(lf->lfHeight));
+  const int height = static_cast<int>(std::min<int64_t>(given, kMaxGlyphHeight));
   m_KeptFont = *lf;
   m_KeptFont.lfFaceName[sizeof m_KeptFont.lfFaceName - 1] = 0;
   m_KeptFont.lfHeight = -(4 * height);
@@ -234,9 +237,11 @@ void CAntiFont::DrawGlyphGdi(const char* text, int count) {
 
 // Characters whose box reaches the right or bottom edge are skipped whole (the game's rule);
 // at the left and top the glyph is clipped, so that no position writes outside the frame.
-void CAntiFont::BlendGlyph(uint8_t* frame, int x, int y, const uint8_t* mask, plat::DWORD color) const {
-  const int h = m_nGlyphHeight, wb = MaskWidth();
-  if (!frame || !mask || h <= 0 || wb <= 0) return;
+void CAntiFont::BlendGlyph(uint8_t* frame, int x, int y, const uint8_t* mask, uint32_t size, plat::DWORD color) const {
+  const int h = m_nGlyphHeight;
+  if (!frame || !mask || h <= 0) return;
+  const int wb = static_cast<int>(size / static_cast<uint32_t>((h + 7) & ~7));
+  if (wb <= 0) return;
   if (x + wb >= kFrameWidth || y + h >= kFrameHeight) return;
   const int k[4] = {static_cast<int>((color >> 16) & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                     static_cast<int>(color & 0xFF), 0};
@@ -272,7 +277,7 @@ void CAntiFont::DrawText(int x, const char* text, uint8_t* frame, plat::DWORD co
     auto b0 = static_cast<unsigned char>(text[used]);
     uint32_t code = len == 2 ? (b0 << 8) | static_cast<unsigned char>(text[used + 1]) : b0;
     uint8_t* mask = nullptr;
-    if (GetGlyph(code, text + used, &mask)) BlendGlyph(frame, x, y, mask, color);
+    if (uint32_t size = GetGlyph(code, text + used, &mask)) BlendGlyph(frame, x, y, mask, size, color);
     x += len == 2 ? m_nAdvance : (m_nAdvance >> 1) + 1;
     used += len;
   }

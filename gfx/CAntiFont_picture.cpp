@@ -28,10 +28,11 @@ bool LoadUprightGrey(const char* name, std::vector<uint8_t>* rows, int* width, i
   const size_t pitch = (static_cast<size_t>(w) + 3) & ~size_t{3};
   const size_t start = kFileHeader + h.biSize + 4 * static_cast<size_t>(colours);
   if (colours > 256 || ht > 4096 || start + pitch * ht > res.size) return false;
-  rows->resize(static_cast<size_t>(w) * ht);
+  // Rows keep the 4-byte pitch an 8-bit buffer of this width reads them with.
+  rows->assign(pitch * ht, 0);
   const bool bottomUp = h.biHeight > 0;
   for (int y = 0; y < ht; ++y)
-    std::memcpy(rows->data() + static_cast<size_t>(y) * w, res.data + start + pitch * (bottomUp ? ht - 1 - y : y), w);
+    std::memcpy(rows->data() + pitch * y, res.data + start + pitch * (bottomUp ? ht - 1 - y : y), w);
   *width = w;
   *height = ht;
   return true;

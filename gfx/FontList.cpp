@@ -34,7 +34,8 @@ int FontEnumProc(const plat::ENUMLOGFONTEXA* elf, const plat::TEXTMETRICA*, plat
   auto** faces = reinterpret_cast<char**>(table);
   char* slot = faces[g_nFontFaceCount];
   if (!slot) return 1;
-  plat::CopyCut(slot, kFontFaceBufferSize, std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, plat::LF_FACESIZE)));
+  // At most 31 bytes, as a face name is: FontListGet's callers give a face-name buffer.
+  plat::CopyCut(slot, plat::LF_FACESIZE, std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, plat::LF_FACESIZE)));
   // The last buffer takes every face past the 4095th without counting it.
   if (g_nFontFaceCount < kFontFaceSlots - 1) ++g_nFontFaceCount;
   return 1;

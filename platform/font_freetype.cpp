@@ -161,17 +161,19 @@ class FreeTypeSource : public GlyphSource {
     FT_Face face = nullptr;
     if (FT_New_Face(library_, m.file.c_str(), m.index, &face) != 0) return nullptr;
     int upem = face->units_per_EM ? face->units_per_EM : 2048;
-    int em = 16;
-    if (request.height < 0) em = -request.height;
+    // Any LONG height is taken: the size is worked out wide and then cut to the largest face.
+    int64_t em = 16;
+    if (request.height < 0) em = -static_cast<int64_t>(request.height);
     // A positive height is the cell. The cell is measured on the face's line metrics, not on
     // its Windows metrics: the game's face has a cell of exactly one em, and so does the
     // default face by its line metrics, whose Windows descent is larger.
     int line = static_cast<int>(face->ascender - face->descender);
-    if (request.height > 0) em = line > 0 ? RoundScale(request.height, upem, line) : request.height;
-    em = std::clamp(em, 1, kMaxEmPixels);
+    if (request.height > 0)
+      em = line > 0 ? std::llround(static_cast<double>(request.height) * upem / line) : request.height;
+    em = std::clamp<int64_t>(em, 1, kMaxEmPixels);
     bool bolden = request.weight >= 600 && m.weight < FC_WEIGHT_DEMIBOLD;
     bool oblique = request.italic && m.slant == FC_SLANT_ROMAN;
-    auto sized = std::make_unique<FreeTypeFace>(face, em, bolden, oblique);
+    auto sized = std::make_unique<FreeTypeFace>(face, static_cast<int>(em), bolden, oblique);
     sized->SetFixedPitch(m.spacing >= FC_DUAL);
     return sized;
   }

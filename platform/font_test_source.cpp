@@ -82,11 +82,12 @@ class TestGlyphSource : public GlyphSource {
         break;
       }
     int cell = std::max(1, face->ascent + face->descent);
-    int em = 16;
-    if (request.height < 0) em = -request.height;
-    if (request.height > 0) em = static_cast<int>((static_cast<long long>(request.height) * face->unitsPerEm + cell / 2) / cell);
-    if (em < 1 || face->unitsPerEm < 1) return nullptr;
-    return std::make_unique<TestSizedFace>(*face, em);
+    long long em = 16;
+    if (request.height < 0) em = -static_cast<long long>(request.height);
+    if (request.height > 0) em = (static_cast<long long>(request.height) * face->unitsPerEm + cell / 2) / cell;
+    // Past 4096 pixels a box would be gigabytes of coverage: no such font.
+    if (em < 1 || em > 4096 || face->unitsPerEm < 1) return nullptr;
+    return std::make_unique<TestSizedFace>(*face, static_cast<int>(em));
   }
 
   std::vector<FamilyInfo> Families() override {

@@ -76,7 +76,12 @@ void ClientToScreenPoint(int gx, int gy, int* sx, int* sy) {
     return;
   }
   RECT pic = GetGamePictureRect(w);
-  POINT p{pic.left + gx * (pic.right - pic.left) / 1280, pic.top + gy * (pic.bottom - pic.top) / 720};
+  // Rounded up: the game maps a client point back with truncation, so the smallest client point
+  // at or past the game point is the one that reads back as that point (on pictures at least as
+  // large as the game's; rounding down lands one short wherever the scale is not whole).
+  auto up = [](int64_t n, int64_t d) { return static_cast<LONG>(n >= 0 ? (n + d - 1) / d : -(-n / d)); };
+  POINT p{pic.left + up(int64_t{gx} * (pic.right - pic.left), 1280),
+          pic.top + up(int64_t{gy} * (pic.bottom - pic.top), 720)};
   ClientToScreen(w, &p);
   *sx = p.x;
   *sy = p.y;
@@ -367,8 +372,8 @@ bool ConfigureFromEnvironment() {
   g_runStart = GetTickCount();
   bool ok = true;
   if (const char* d = std::getenv("ZOR_DESKTOP")) {
-    int w = 0, h = 0, bpp = 0;
-    if (std::sscanf(d, "%dx%dx%d", &w, &h, &bpp) == 3 && w > 0 && h > 0 && (bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32)) {
+    int w = 0, h = 0, bpp = 0, used = 0;
+    if (std::sscanf(d, "%dx%dx%d%n", &w, &h, &bpp, &used) == 3 && d[used] == '\0' && w > 0 && h > 0 && (bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32)) {
       SetDesktop(w, h, bpp);
     } else {
       std::fprintf(stderr, "ZOR_DESKTOP: expected WxHxBPP, got \"%s\"\n", d);
@@ -390,11 +395,25 @@ bool ConfigureFromEnvironment() {
     std::string word;
     while (in >> word) {
       for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (word == "ok") QueueAnswers({IDOK});
-      else if (word == "cancel") QueueAnswers({IDCANCEL});
+      if (word == "ok") {
+        QueueAnswers({IDOK});
+      } else if (word == "cancel") {
+        QueueAnswers({IDCANCEL});
+      } else {
+        std::fprintf(stderr, "ZOR_ANSWERS: expected ok or cancel, got \"%s\"\n", word.c_str());
+        ok = false;
+      }
     }
   }
-  if (const char* m = std::getenv("ZOR_MAX_MS")) g_maxMs = std::strtoull(m, nullptr, 10);
+  if (const char* m = std::getenv("ZOR_MAX_MS")) {
+    char* end = nullptr;
+    g_maxMs = std::strtoull(m, &end, 10);
+    if (!*m || *end || *m == '-') {
+      std::fprintf(stderr, "ZOR_MAX_MS: expected virtual milliseconds, got \"%s\"\n", m);
+      g_maxMs = 0;
+      ok = false;
+    }
+  }
   if (const char* f = std::getenv("ZOR_TIMELINE")) {
     FILE* in = std::fopen(f, "rb");
     std::string text, error;

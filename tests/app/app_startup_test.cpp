@@ -49,6 +49,9 @@ TEST_F(AppTest, AHeadlessRunAsksTheQuitQuestionAndTearsDownInOrder) {
   EXPECT_STREQ(g_szScriptFile, "START");
   EXPECT_STREQ(g_szLabel, "START");
   EXPECT_EQ(g_nScriptMode, 0);
+  // The root context's text mark and text position start at the text buffer.
+  EXPECT_EQ(g_RootContext.m_pTextMark, g_pTextBuffer);
+  EXPECT_EQ(g_RootContext.m_pTextPos, g_pTextBuffer);
   EXPECT_NE(g_ppAlphaTable, nullptr);
   EXPECT_EQ(g_pGrpArc, &g_cApp.m_pZor->m_cArcGrp);
   EXPECT_EQ(g_pSeArc, &g_cApp.m_pZor->m_cArcSe);
@@ -102,6 +105,7 @@ struct FailureCase {
   const char* name;
   std::function<void()> inject;
   const char* text;
+  const char* keyManagerText = nullptr;  // the key manager's own box before the start-up's
 };
 
 TEST_F(AppTest, EveryStartUpFailureShowsItsTextAndShutdownStillRuns) {
@@ -112,8 +116,12 @@ TEST_F(AppTest, EveryStartUpFailureShowsItsTextAndShutdownStillRuns) {
       {"display object", [] { SetObjectFault(AppObject::kDirectDraw, true); }, "DirectDrawクラスの作成に失敗しました。"},
       {"key manager", [] { SetObjectFault(AppObject::kKeyManager, true); },
        "キーマネージャークラスの作成に失敗しました。"},
-      {"key manager init", [] { SetFault(Fault::kInputDevice, true); },
-       "キーマネージャークラスの初期化に失敗しました。"},
+      {"input object", [] { SetObjectFault(AppObject::kInputObject, true); },
+       "キーマネージャークラスの初期化に失敗しました。", "Direct Input Class の作成に失敗しました。"},
+      {"keyboard", [] { SetFault(Fault::kInputDevice, true); }, "キーマネージャークラスの初期化に失敗しました。",
+       "キーボードデバイスの作成に失敗しました。"},
+      {"mouse", [] { SetObjectFault(AppObject::kMouseDevice, true); },
+       "キーマネージャークラスの初期化に失敗しました。", "マウスデバイスの作成に失敗しました。"},
       {"speaker table", [] { SetObjectFault(AppObject::kVoiceSpeakers, true); },
        "キャラ識別チェッククラスの作成に失敗しました。"},
       {"rectangle collector", [] { SetObjectFault(AppObject::kDrawRect, true); },
@@ -131,9 +139,11 @@ TEST_F(AppTest, EveryStartUpFailureShowsItsTextAndShutdownStillRuns) {
     EXPECT_EQ(boxes.back().caption, "ZOR");
     EXPECT_EQ(boxes.back().text, c.text);
     EXPECT_EQ(boxes.back().type, MB_ICONEXCLAMATION);
-    if (std::string(c.name) == "key manager init") {
+    if (c.keyManagerText) {
       ASSERT_EQ(boxes.size(), 2u);
       EXPECT_EQ(boxes[0].caption, "CKeyManagerクラス");
+      EXPECT_EQ(boxes[0].text, c.keyManagerText);
+      EXPECT_EQ(boxes[0].type, MB_OK);
     } else {
       EXPECT_EQ(boxes.size(), 1u);
     }
@@ -150,8 +160,7 @@ TEST_F(AppTest, EveryStartUpFailureShowsItsTextAndShutdownStillRuns) {
 }
 
 TEST_F(AppTest, ASecondInstanceEndsAtOnceWithoutWindowOrBox) {
-  const char* rt = std::getenv("XDG_RUNTIME_DIR");
-  std::string path = std::string(rt && *rt ? rt : "/tmp") + "/" + lockName + ".lock";
+  std::string path = plat::InstanceLockPath(lockName.c_str());
   int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
@@ -184,9 +193,12 @@ TEST_F(AppTest, ClockChoiceAndProcessorClass) {
     EXPECT_EQ(g_nCpuClass, c.cpu);
     AppShutdown();
   }
-  headless::SetCpuClass(1);
-  EXPECT_EQ(GetCpuClass(), 1) << "cached only while 0";
+  // The class is probed once: a later probe would find class 4.
+  ASSERT_EQ(g_nCpuClass, 1);
+  headless::SetCpuClass(4);
   EXPECT_EQ(GetCpuClass(), 1);
+  g_nCpuClass = 0;
+  EXPECT_EQ(GetCpuClass(), 4) << "probed again only while 0";
 }
 
 TEST_F(AppTest, CommandLineKeepsTheFirstNonEmptyArgument) {

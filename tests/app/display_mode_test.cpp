@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "app/object_faults.h"
 #include "platform/clock.h"
 #include "platform/compose.h"
 #include "platform/fault.h"
@@ -210,12 +211,45 @@ TEST_F(DisplayModes, APresenterThatCannotBeMadeKeepsThePictureCentred) {
   EXPECT_TRUE(headless::TakeBoxes().empty());
 }
 
+TEST_F(DisplayModes, APresenterObjectThatCannotBeMadeIsReportedAndTriedAgain) {
+  Open(1920, 1080);
+  for (size_t i = 0; i < 1280 * 720; ++i) reinterpret_cast<uint32_t*>(g_pVs4Bits)[i] = 0x00336699;
+  SetObjectFault(AppObject::kDirect3D, true);
+  SetScreenMode(hwnd, 1, 0);
+  SetObjectFault(AppObject::kDirect3D, false);
+  auto boxes = headless::TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Direct3D インターフェースクラスの作成に失敗しました。");
+  EXPECT_EQ(boxes[0].caption, "ZOR");
+  EXPECT_EQ(g_cApp.m_pDirect3D, nullptr);
+  // Laid out for full screen all the same, the picture centred.
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  EXPECT_EQ(wr.right - wr.left, 1920);
+  EXPECT_EQ(wr.bottom - wr.top, 1080);
+  InvalidateRect(hwnd, nullptr, 1);
+  Pump();
+  Picture pic = headless::Presented();
+  EXPECT_EQ(pic.pixels[static_cast<size_t>(180) * 1920 + 320] & 0xFFFFFF, 0x336699u);
+  EXPECT_EQ(pic.pixels[static_cast<size_t>(180) * 1920 + 319] & 0xFFFFFF, 0u);
+  // The next entry makes it.
+  SetScreenMode(hwnd, 0, 0);
+  SetScreenMode(hwnd, 1, 0);
+  EXPECT_TRUE(headless::TakeBoxes().empty());
+  ASSERT_NE(g_cApp.m_pDirect3D, nullptr);
+  EXPECT_TRUE(ScaledPresenting());
+}
+
 // A random pattern (alpha too) in vs4 reaches the window unchanged in modes 0 and 2, scaled in
 // mode 1, with every other pixel of the window black.
 TEST_F(DisplayModes, PatternReachesTheWindowAndTheRestIsBlack) {
   std::mt19937 rng(7);
   for (int desk : {0, 1, 2, 3}) {
     const int sizes[][2] = {{1920, 1080}, {1920, 1200}, {2560, 1440}, {1024, 768}};
+    // Where the picture must be, per desktop: centred 1:1 (mode 2) and the largest 16:9
+    // rectangle, centred (mode 1).
+    const RECT centred[] = {{320, 180, 1600, 900}, {320, 240, 1600, 960}, {640, 360, 1920, 1080}, {-128, 24, 1152, 744}};
+    const RECT scaledTo[] = {{0, 0, 1920, 1080}, {0, 60, 1920, 1140}, {0, 0, 2560, 1440}, {0, 96, 1024, 672}};
     int dw = sizes[desk][0], dh = sizes[desk][1];
     for (int mode : {0, 2, 1}) {
       SCOPED_TRACE(std::to_string(dw) + "x" + std::to_string(dh) + " mode " + std::to_string(mode));
@@ -232,7 +266,10 @@ TEST_F(DisplayModes, PatternReachesTheWindowAndTheRestIsBlack) {
       if (mode == 0) InvalidateRect(hwnd, nullptr, 1);
       Pump();
       Picture pic = headless::Presented();
-      RECT pr = PictureRect();
+      RECT pr = mode == 0 ? RECT{0, 0, 1280, 720} : mode == 2 ? centred[desk] : scaledTo[desk];
+      RECT shown = PictureRect();
+      EXPECT_TRUE(shown.left == pr.left && shown.top == pr.top && shown.right == pr.right && shown.bottom == pr.bottom)
+          << shown.left << "," << shown.top << " - " << shown.right << "," << shown.bottom;
       std::vector<uint32_t> scaled;
       int pw = pr.right - pr.left, ph = pr.bottom - pr.top;
       if (mode == 1) {
@@ -254,13 +291,16 @@ TEST_F(DisplayModes, PatternReachesTheWindowAndTheRestIsBlack) {
             ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << " not " << want;
           }
         }
+      EXPECT_EQ(pic.width, mode == 0 ? 1280 : dw);
       if (mode != 0) {
-        EXPECT_EQ(pic.width, dw);
-        EXPECT_EQ(pic.height, dh);
+        EXPECT_EQ(pic.height, dh);  // (mode 0 has no menu here: its client is taller)
       }
       RECT d = headless::ScaledDestination();
       if (mode == 1) {
-        EXPECT_EQ(d.right - d.left, pw);
+        EXPECT_EQ(d.left, pr.left);
+        EXPECT_EQ(d.top, pr.top);
+        EXPECT_EQ(d.right, pr.right);
+        EXPECT_EQ(d.bottom, pr.bottom);
       }
     }
   }
@@ -300,6 +340,94 @@ TEST_F(DisplayModes, CopiesToTheWindowLandAtTheOffsetsAnywhereOnAWideDesktop) {
   Pump();
   Picture pic = headless::Presented();
   EXPECT_EQ(pic.pixels[static_cast<size_t>(700 + 360) * 2560 + 1200 + 640] & 0xFFFFFF, 0xABCDEFu);
+}
+
+}  // namespace
+
+namespace {
+
+// The test driver's cursor moves are in game coordinates: the game must read back the very
+// point wherever the picture is at least as large as the game's (every desktop of at least
+// 1280 x 720), also where the scale is not a whole number.
+TEST_F(DisplayModes, TheDriversGamePointsReachTheGameExactly) {
+  struct Case {
+    int dw, dh, mode;
+  } cases[] = {{1920, 1080, 1}, {1600, 1200, 1}, {1440, 900, 1}, {1366, 768, 1}, {1920, 1080, 2}, {1280, 720, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dw) + "x" + std::to_string(c.dh) + " mode " + std::to_string(c.mode));
+    TearDown();
+    headless::Reset();
+    Open(c.dw, c.dh);
+    SetScreenMode(hwnd, c.mode, 0);
+    int bad = 0;
+    for (int g = 0; g < 1280 && bad < 3; ++g) {
+      int gy = g * 719 / 1279;
+      headless::MoveCursor(g, gy);
+      POINT p;
+      GetCursorGamePosNow(&g_cApp, &p);
+      if (p.x != g || p.y != gy) {
+        ++bad;
+        ADD_FAILURE() << "game " << g << "," << gy << " read back as " << p.x << "," << p.y;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DisplayModes, AnUnchangedStyleDoesNothingAndAChangedOneSleepsFirst) {
+  Open(1920, 1080);
+  RECT before, after;
+  GetWindowRect(hwnd, &before);
+  MoveWindow(hwnd, 5, 6, 700, 500, 0);  // placement would move it back
+  DWORD t0 = GetTickCount();
+  EXPECT_EQ(ApplyWindowStyle(&g_cApp, 0, 0), 0);
+  EXPECT_EQ(ApplyWindowStyle(&g_cApp, 0, WS_CAPTION), 0);  // already set
+  EXPECT_EQ(GetTickCount(), t0);
+  GetWindowRect(hwnd, &after);
+  EXPECT_EQ(after.left, 5);
+  EXPECT_EQ(after.right - after.left, 700);
+  EXPECT_EQ(ApplyWindowStyle(&g_cApp, WS_MAXIMIZEBOX, 0), 1);
+  EXPECT_EQ(GetTickCount() - t0, 500u);
+  EXPECT_FALSE(GetWindowLong(hwnd, GWL_STYLE) & WS_MAXIMIZEBOX);
+  GetWindowRect(hwnd, &after);  // placed again as the captioned window, centred
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+}
+
+// The desktop check on leaving full screen: the saved desktop's mode is the desktop now (nothing
+// happens), or it is not (the captioned layout is applied to the window as it is).
+TEST_F(DisplayModes, ResyncLeavesTheWindowWhenTheDesktopIsTheSameAndLaysItOutOtherwise) {
+  static int areaW, areaH;
+  Open(1920, 1080);
+  g_pfnSetMouseArea = [](int w, int h) {
+    areaW = w;
+    areaH = h;
+  };
+  SetScreenMode(hwnd, 2, 0);
+  CDirectDraw* dd = g_cApp.m_pDirectDraw;
+  int same = dd->FindMode(1920, 1080), other = dd->FindMode(1280, 1024);
+  ASSERT_GE(same, 0);
+  ASSERT_GE(other, 0);
+  areaW = areaH = 0;
+  EXPECT_EQ(ResyncDesktopMode(same), 1);
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.right, 1920);
+  EXPECT_EQ(areaW, 0);
+  EXPECT_EQ(ResyncDesktopMode(other), 1);
+  GetWindowRect(hwnd, &r);
+  // The popup style has no frame: 1280 wide, centred on the 1920 desktop, out of the topmost band.
+  EXPECT_EQ(r.left, 320);
+  EXPECT_EQ(r.right - r.left, 1280);
+  EXPECT_FALSE(GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(areaW, 1280);
+  EXPECT_EQ(areaH, 720);
+  EXPECT_EQ(g_nScreenMode, 2);  // the mode itself is not changed here
 }
 
 }  // namespace

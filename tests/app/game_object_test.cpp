@@ -124,6 +124,26 @@ TEST_F(GameObjectTest, AVirtualScreenThatCannotBeMadeEndsTheStartUp) {
   EXPECT_EQ(g_cApp.m_pZor, nullptr);
 }
 
+TEST_F(GameObjectTest, ASecondarySurfaceThatCannotBeMadeEndsTheStartUpThroughTerm) {
+  SetObjectFault(AppObject::kSecondarySurface, true);
+  static int instance;
+  EXPECT_EQ(AppStartup(&instance, 0, nullptr), 0);
+  auto boxes = headless::TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "ZOR");
+  EXPECT_EQ(boxes[0].text, "各モードのセカンダリサーフェース生成に失敗しました");
+  // The teardown ran once, before the start of the game made any picture.
+  EXPECT_EQ(rec.Count("SaveSystemData"), 1);
+  EXPECT_EQ(rec.IndexOf("LoadNameWindow"), -1);
+  EXPECT_EQ(rec.IndexOf("InitWeather"), -1);
+  EXPECT_EQ(g_pVs4, nullptr);
+  ASSERT_NE(g_cApp.m_pZor, nullptr);
+  EXPECT_EQ(g_cApp.m_pZor->m_pSecondaryDIB, nullptr);
+  AppShutdown();
+  EXPECT_EQ(g_cApp.m_pZor, nullptr);
+  EXPECT_EQ(rec.Count("SaveSystemData"), 1);
+}
+
 TEST_F(GameObjectTest, TermAndTheDestructorReleaseOnce) {
   Start();
   ASSERT_NE(zor->m_pSecondaryDIB, nullptr);

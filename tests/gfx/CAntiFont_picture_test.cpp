@@ -2,8 +2,10 @@
 // the top-left of the glyph box.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "platform/resources.h"
 #include "tests/gfx/antifont_fixture.h"
 
 namespace {
@@ -63,6 +65,37 @@ TEST_F(PictureGlyphTest, OnlyTheByteOneSelectsTheSecondPicture) {
   font_->DrawText(100 + font_->m_nAdvance, "@2", parts.data(), 0xFFFFFF, 100, 2);
   EXPECT_EQ(run, parts);
   EXPECT_NE(run, Frame());
+}
+
+
+// At height 22 the surface square is 88 pixels, the pictures' own size: each surface pixel is
+// the picture's grey where that is not 0; else the half-strength copy shifted up (two rows
+// below it in the picture), else the one shifted left (two columns to its right). Each blend
+// at alpha 255 may lose one step.
+TEST_F(PictureGlyphTest, HalfStrengthCopiesLieLeftOfAndAboveTheFullPicture) {
+  plat::Resource res = plat::FindResource("FONT00.bmp");
+  ASSERT_NE(res.data, nullptr);
+  uint32_t offBits;
+  std::memcpy(&offBits, res.data + 10, 4);
+  auto pic = [&](int x, int y) -> int {  // displayed, top row first; 0 outside
+    if (x < 0 || y < 0 || x >= 88 || y >= 88) return 0;
+    return res.data[offBits + (87 - y) * 88 + x];
+  };
+  SetFont("TestGothic", 22);
+  ASSERT_FALSE(Mask("@0").empty());
+  int full = 0, up = 0, left = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 120; ++x) {
+      int f = pic(x, y), u = pic(x, y + 2) / 2, l = pic(x + 2, y) / 2;
+      int want = f ? f : u ? u : l;
+      full += f != 0;
+      up += !f && u;
+      left += !f && !u && l;
+      ASSERT_NEAR(SurfaceRed(x, y), want, 2) << x << "," << y;
+    }
+  EXPECT_GT(full, 1000);
+  EXPECT_GT(up, 20);
+  EXPECT_GT(left, 20);
 }
 
 }  // namespace

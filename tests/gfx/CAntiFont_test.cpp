@@ -45,6 +45,28 @@ TEST_F(AntiFontTest, HeightAboveTheSurfaceIsCutTo64WithTheMessage) {
   EXPECT_TRUE(plat::headless::TakeBoxes().empty());
 }
 
+// A height from a script or the settings file can be any 32-bit value: four times it must not
+// wrap past the cap, and the most negative one has no absolute value of its own.
+TEST_F(AntiFontTest, HeightsOfAnySizeAreCapped) {
+  struct Case {
+    int height;
+    size_t boxes;
+  } cases[] = {{0x40000000, 1}, {0x7FFFFFFF, 1}, {0x40000010, 1}, {-0x7FFFFFFF - 1, 0}, {-0x40000000, 0}};
+  for (const Case& c : cases) {
+    plat::LOGFONTA lf = MakeLogFont("TestGothic", c.height);
+    font_->SetFont(&lf, nullptr);
+    EXPECT_EQ(plat::headless::TakeBoxes().size(), c.boxes) << c.height;
+    EXPECT_EQ(font_->m_nGlyphHeight, 64) << c.height;
+    EXPECT_EQ(font_->m_KeptFont.lfHeight, -256) << c.height;
+    EXPECT_EQ(lf.lfHeight, c.boxes ? 64 : c.height);
+  }
+  // The layer's fonts take such heights too (the screen's own font is made at the given height).
+  for (int height : {-0x7FFFFFFF - 1, 0x7FFFFFFF}) {
+    plat::LOGFONTA lf = MakeLogFont("TestGothic", height);
+    plat::DeleteObject(plat::CreateFontIndirectA(&lf));
+  }
+}
+
 TEST_F(AntiFontTest, TheSameFontTwiceChangesNothing) {
   SetFont("TestGothic", 20);
   plat::HFONT first = font_->m_hFont;
@@ -144,6 +166,11 @@ TEST_F(AntiFontTest, CacheServesByCodeHeightAndFaceAndFlushesPastTheLimit) {
   SetFont("TestGothic", 64, 700);
   font_->GetGlyph(0x82A0, "\x82\xA0", &b);
   EXPECT_EQ(a, b);
+  // So does the face spelled in other letter case.
+  SetFont("TESTgothic", 64);
+  font_->GetGlyph(0x82A0, "\x82\xA0", &b);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(CacheCount(), 1);
   // 256 glyphs make exactly 0x100000 bytes: the next miss does not flush, the one after does.
   for (uint32_t code = 0x8800; CacheCount() < 256; ++code) {
     char t[2] = {static_cast<char>(code >> 8), static_cast<char>(code)};
@@ -160,6 +187,31 @@ TEST_F(AntiFontTest, CacheServesByCodeHeightAndFaceAndFlushesPastTheLimit) {
   SetFont("TestGothic", 20);
   font_->GetGlyph(0x9001, "\x90\x01", &b);
   EXPECT_EQ(CacheCount(), 2);
+}
+
+// The cache finds a glyph by code, height and face alone, so a font of the same face and height
+// with another advance (here: measured without a context, then on one) is served the glyph made
+// first; it is drawn with its own row width, never read past its mask.
+TEST_F(AntiFontTest, AGlyphServedToAnotherAdvanceIsDrawnAsItWasMade) {
+  plat::TestFace f = ProportionalFace();
+  f.glyphs.push_back({0x815C, 30, 0, 7, 30, 8});  // B + C = 30 at height 16
+  Select({f});
+  plat::LOGFONTA narrow = MakeLogFont("TestProp", 16);
+  font_->SetFont(&narrow, nullptr);
+  ASSERT_EQ(font_->MaskWidth(), 24);
+  auto first = Frame();
+  font_->DrawText(100, "あ", first.data(), 0xFFFFFF, 100, 2);
+  SetFont("TestProp", 16, 700);
+  ASSERT_EQ(font_->MaskWidth(), 32);
+  EXPECT_EQ(CacheCount(), 1);
+  auto second = Frame();
+  font_->DrawText(100, "あ", second.data(), 0xFFFFFF, 100, 2);
+  EXPECT_EQ(CacheCount(), 1);
+  EXPECT_EQ(second, first);
+  // The glyph's own box decides the right-edge skip.
+  auto edge = Frame();
+  font_->DrawText(1280 - 25, "あ", edge.data(), 0xFFFFFF, 100, 2);
+  EXPECT_NE(edge, Frame());
 }
 
 TEST_F(AntiFontTest, FailedMaskAllocationSkipsTheGlyph) {
@@ -278,6 +330,18 @@ TEST_F(AntiFontDrawTest, RunsAdvanceByLeadByteAndDrawTheLastCharacterWhole) {
   EXPECT_EQ(run("あい", 1), run("あ", 2));
   EXPECT_EQ(run("あい", 0), Frame());
   EXPECT_EQ(run("あい", -3), Frame());
+}
+
+TEST(AntiFontLengthTest, TheLeadByteDecidesTheLength) {
+  struct Case {
+    unsigned char lead;
+    int length;
+  } cases[] = {{0x00, 1}, {0x3F, 1}, {'@', 2}, {0x41, 1}, {0x80, 1}, {0x81, 2}, {0x9F, 2}, {0xA0, 1},
+               {0xDF, 1}, {0xE0, 2}, {0xFC, 2}, {0xFD, 2}, {0xFE, 2}, {0xFF, 1}};
+  for (const Case& c : cases) {
+    const char text[3] = {static_cast<char>(c.lead), 0x40, 0};
+    EXPECT_EQ(CAntiFont::CharLength(text), c.length) << std::hex << int{c.lead};
+  }
 }
 
 TEST_F(AntiFontDrawTest, EdgesSkipOrClip) {

@@ -54,6 +54,23 @@ TEST_F(FontListTest, FacesAreFilteredByTypeCharsetPitchAndName) {
   EXPECT_EQ(FontListFind("Fixed"), -1);
 }
 
+TEST_F(FontListTest, AnUnterminatedFaceIsCutToAFaceName) {
+  plat::UseTestGlyphSource({Face("Fixed")});
+  FontListBuild();
+  plat::ENUMLOGFONTEXA elf = {};
+  elf.elfLogFont.lfCharSet = plat::SHIFTJIS_CHARSET;
+  elf.elfLogFont.lfPitchAndFamily = plat::FIXED_PITCH;
+  std::memset(elf.elfLogFont.lfFaceName, 'X', sizeof elf.elfLogFont.lfFaceName);
+  plat::TEXTMETRICA tm = {};
+  FontEnumProc(&elf, &tm, plat::TRUETYPE_FONTTYPE, reinterpret_cast<plat::LPARAM>(g_apszFontFace));
+  ASSERT_EQ(g_nFontFaceCount, 2);
+  char buf[plat::LF_FACESIZE + 8];
+  std::memset(buf, '#', sizeof buf);
+  ASSERT_EQ(FontListGet(1, buf), 1);
+  EXPECT_EQ(std::strlen(buf), 31u);
+  EXPECT_EQ(buf[32], '#');
+}
+
 TEST_F(FontListTest, TheLastBufferTakesEveryFacePastTheCap) {
   std::vector<plat::TestFace> faces;
   for (int i = 0; i < 4100; ++i) faces.push_back(Face(("F" + std::to_string(i)).c_str()));

@@ -61,15 +61,18 @@ class ExportTest : public ::testing::Test {
 
 TEST_F(ExportTest, LooseFilesComeBeforeTheArchiveAndAbmBeforeBmp) {
   Loose("title.bmp", picA_);
-  Archive({{"title.abm", picB_}, {"other.bmp", picB_}});
+  Archive({{"title.abm", picB_}, {"other.bmp", picB_}, {"pair.bmp", picA_}, {"pair.abm", picB_}});
   GrpExportBmp("title", &arc_);
   EXPECT_EQ(Exported("title.bmp"), picA_);
   EXPECT_EQ(ExportCount(), 1u);
-  // Within the archive, abm wins and keeps its own name and format.
+  // Among loose files and within the archive, abm wins and keeps its own name and format.
   Loose("both.abm", picB_);
   Loose("both.bmp", picA_);
   GrpExportBmp("both", &arc_);
   EXPECT_EQ(Exported("both.abm"), picB_);
+  GrpExportBmp("pair", &arc_);
+  EXPECT_EQ(Exported("pair.abm"), picB_);
+  EXPECT_EQ(Exported("pair.bmp"), Bytes{});
   GrpExportBmp("other", &arc_);
   EXPECT_EQ(Exported("other.bmp"), picB_);
   EXPECT_TRUE(plat::headless::TakeBoxes().empty());

@@ -66,6 +66,19 @@ TEST(AnimImage, StillsDecodeToThirtyTwoBitsWithOneFrame) {
   }
 }
 
+TEST(AnimImage, StillPixelsStartAtBfOffBits) {
+  auto idx = PatternIndices(8, 3, 4);
+  auto px = PatternPixels(8, 3, 4);
+  std::vector<uint8_t> alpha(idx.size(), 255);
+  for (const auto& file : {WriteBmp8(8, 3, idx, TestPalette()), WriteBmp24(8, 3, px),
+                           WriteAbmIndexed(8, 3, idx, alpha, TestPalette()), WriteAbm32(8, 3, px)}) {
+    Image plain, moved;
+    ASSERT_EQ(plain.Decode(file), 1);
+    ASSERT_EQ(moved.Decode(WithPixelGap(file, 12)), 1);
+    EXPECT_EQ(moved.Rows(0, 3), plain.Rows(0, 3)) << plain.img.m_nKind;
+  }
+}
+
 TEST(AnimImage, SameSizeReusesThePictureAnotherSizeReplacesIt) {
   Image im;
   ASSERT_EQ(im.Decode(WriteAbm32(64, 48, PatternPixels(64, 48, 1))), 1);

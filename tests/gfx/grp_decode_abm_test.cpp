@@ -76,6 +76,30 @@ TEST(GrpLoadBmp, ConvertsUprightAndKeepsAlpha) {
   }
 }
 
+TEST(GrpLoadBmp, EightBitPixelsAtBfOffBitsOtherBitCountsAt54) {
+  auto idx = PatternIndices(8, 3, 5);
+  auto px = PatternPixels(8, 3, 5);
+  auto bmp24 = WriteBmp24(8, 3, px);
+  bmp24[11] = 0x04;  // bfOffBits 1078: not what a 24-bit picture is read by
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    Pixels want;
+  } cases[] = {
+      {"8-bit with a gap", WithPixelGap(WriteBmp8(8, 3, idx, TestPalette()), 12), ThroughPalette(idx, TestPalette())},
+      {"24-bit", bmp24, Opaque(px)},
+  };
+  for (const Case& c : cases) {
+    Buffer dst(8, 3, Rgba{0, 0, 0, 255});
+    ASSERT_EQ(GrpLoadBmpFromMemory(c.file.data(), c.file.size(), &dst.b), 1) << c.what;
+    EXPECT_EQ(dst.Read(8, 3), c.want) << c.what;
+  }
+  Buffer dst(8, 3);
+  auto abm = WithPixelGap(WriteAbm32(8, 3, px), 12);
+  ASSERT_EQ(GrpDecodeAbm(abm.data(), abm.size(), &dst.b), 1);
+  EXPECT_EQ(dst.Read(8, 3), px);
+}
+
 TEST(GrpLoadBmp, ShortFileIsRefused) {
   auto file = WriteBmp24(5, 3, PatternPixels(5, 3, 3), {.padRows = true});
   Buffer dst(5, 3);

@@ -43,10 +43,11 @@ struct Snapshot {
 constexpr int W = 8, H = 6;
 
 TEST(GrpImageDecode, Kind8KeepsIndicesTopRowFirstAndTakesThePalette) {
-  auto idx = PatternIndices(W, H, 1);
+  // Width 6: index rows are exactly 6 bytes, not padded to 8.
+  auto idx = PatternIndices(6, H, 1);
   for (bool topDown : {false, true}) {
     Record r;
-    ASSERT_EQ(r.Load(WriteBmp8(W, H, idx, TestPalette(), {.topDown = topDown})), GrpDecodeResult::kOk);
+    ASSERT_EQ(r.Load(WriteBmp8(6, H, idx, TestPalette(), {.topDown = topDown})), GrpDecodeResult::kOk);
     EXPECT_EQ(r.img.m_nKind, 8);
     EXPECT_EQ(r.Plane(r.img.m_pPixels), idx) << topDown;
     ASSERT_NE(r.img.m_pPalette, nullptr);
@@ -55,10 +56,10 @@ TEST(GrpImageDecode, Kind8KeepsIndicesTopRowFirstAndTakesThePalette) {
 }
 
 TEST(GrpImageDecode, Kind8WithTrueColourBecomesKind24AndKeepsTheRecordsPalette) {
-  auto idx = PatternIndices(W, H, 2);
+  auto idx = PatternIndices(6, H, 2);
   Record r;
   r.img.m_pPalette = static_cast<uint8_t*>(ZorAlloc(1024));
-  ASSERT_EQ(r.Load(WriteBmp8(W, H, idx, TestPalette()), 0, 1), GrpDecodeResult::kOk);
+  ASSERT_EQ(r.Load(WriteBmp8(6, H, idx, TestPalette()), 0, 1), GrpDecodeResult::kOk);
   EXPECT_EQ(r.img.m_nKind, 24);
   EXPECT_EQ(r.Rgba32(), ThroughPalette(idx, TestPalette()));
   EXPECT_EQ(r.img.m_pPalette[4 * 3 + 1], 0);
@@ -96,6 +97,32 @@ TEST(GrpImageDecode, RunPackedStills) {
   EXPECT_EQ(r.img.m_nKind, 32);
   EXPECT_EQ(r.Rgba32(), px);
   EXPECT_EQ(r.img.m_pAlpha, nullptr);
+}
+
+TEST(GrpImageDecode, StillPixelsStartAtBfOffBits) {
+  auto idx = PatternIndices(W, H, 6);
+  auto px = PatternPixels(W, H, 6);
+  std::vector<uint8_t> alpha(idx.size(), 255);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    int trueColour;
+  } cases[] = {
+      {"8-bit", WriteBmp8(W, H, idx, TestPalette()), 0},
+      {"8-bit as 24", WriteBmp8(W, H, idx, TestPalette()), 1},
+      {"24-bit", WriteBmp24(W, H, px), 0},
+      {"-8", WriteAbmIndexed(W, H, idx, alpha, TestPalette()), 0},
+      {"32", WriteAbm32(W, H, px), 0},
+  };
+  for (const Case& c : cases) {
+    Record plain, moved;
+    ASSERT_EQ(plain.Load(c.file, 0, c.trueColour), GrpDecodeResult::kOk) << c.what;
+    ASSERT_EQ(moved.Load(WithPixelGap(c.file, 12), 0, c.trueColour), GrpDecodeResult::kOk) << c.what;
+    const size_t bytes = plain.img.m_nKind == 8 || plain.img.m_nKind == -8 ? W * H : 4 * W * H;
+    EXPECT_EQ(std::vector<uint8_t>(moved.img.m_pPixels, moved.img.m_pPixels + bytes),
+              std::vector<uint8_t>(plain.img.m_pPixels, plain.img.m_pPixels + bytes))
+        << c.what;
+  }
 }
 
 TEST(GrpImageDecode, AnimatedKindsOneAndThree) {
@@ -218,6 +245,28 @@ TEST(GrpImageDecode, CellAnimationPatchesAndClearsEveryGroupButThree) {
   // Cell numbers run to 5, but there are only five group records.
   EXPECT_EQ(GrpImageGetCell(&img, 5), nullptr);
   EXPECT_EQ(GrpImageGetCell(&img, -1), nullptr);
+}
+
+TEST(GrpImageDecode, AGroupTakesItsLastCellsHeader) {
+  // Group 1 has two cells at different places: its record, patch and cleared rectangle are the
+  // second cell's.
+  CellAnimSpec spec;
+  spec.cells.push_back({0, 0, 6, 4, 'a', Opaque(PatternPixels(6, 4, 1))});
+  spec.cells.push_back({0, 0, 2, 2, 'b', Pixels(4, Rgba{1, 1, 1, 255})});
+  spec.cells.push_back({3, 1, 2, 2, 'b', Pixels(4, Rgba{2, 2, 2, 255})});
+  spec.steps = {{0, {0}}, {0, {1, 2}}};
+  Record r;
+  ASSERT_EQ(r.Load(WriteAbmCells(spec)), GrpDecodeResult::kOk);
+  const GrpCellRect* cell = GrpImageGetCell(&r.img, 1);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->x, 3u);
+  EXPECT_EQ(cell->y, 1u);
+  const Pixels& base = spec.cells[0].pixels;
+  Pixels cell0 = ReadPixels(r.img.m_ppBlocks[0], 6, 4);
+  EXPECT_EQ(cell0[0], base[0]);
+  EXPECT_EQ(cell0[6 + 3], Rgba{});
+  EXPECT_EQ(cell0[12 + 4], Rgba{});
+  EXPECT_EQ(ReadPixels(r.img.m_ppBlocks[3], 2, 2), (Pixels{base[9], base[10], base[15], base[16]}));
 }
 
 TEST(GrpImageDecode, GetCellOfAStillPictureIsNull) {

@@ -143,6 +143,18 @@ TEST_F(GrpLoadTest, LooseBitmapBeatsArchiveAbmAndAbmBeatsBitmap) {
   EXPECT_EQ(img_.m_pPixels[0], 7);
 }
 
+TEST_F(GrpLoadTest, ArchiveCandidatesAreTriedAbmThenBmpThenCmp) {
+  auto abm = WriteAbm32(2, 2, Pixels(4, Rgba{1, 1, 1, 255}));
+  auto bmp = WriteBmp24(2, 2, Pixels(4, Rgba{2, 2, 2, 255}));
+  auto cmp = HuffPack(WriteAbm32(2, 2, Pixels(4, Rgba{3, 3, 3, 255})));
+  Archive({{"p.abm", abm}, {"p.bmp", bmp}, {"p.cmp", cmp}, {"q.bmp", bmp}, {"q.cmp", cmp}});
+  Load("p");
+  EXPECT_EQ(img_.m_pPixels[0], 1);
+  Load("q");
+  EXPECT_EQ(img_.m_pPixels[0], 2);
+  EXPECT_TRUE(plat::headless::TakeBoxes().empty());
+}
+
 TEST_F(GrpLoadTest, LooseFolderAndNameMatchInAnyCase) {
   std::filesystem::remove(dir_ / "GRP");
   std::filesystem::create_directory(dir_ / "grp");

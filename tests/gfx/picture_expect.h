@@ -41,4 +41,14 @@ inline Pixels Opaque(const Pixels& px) {
   return out;
 }
 
+// The file with `gap` bytes of 0xCC put before its pixel data and bfOffBits moved past them, so
+// that a reader taking the pixels from a fixed place instead of bfOffBits shows.
+inline std::vector<uint8_t> WithPixelGap(std::vector<uint8_t> file, uint32_t gap) {
+  uint32_t offset = file[10] | (file[11] << 8) | (file[12] << 16) | (static_cast<uint32_t>(file[13]) << 24);
+  file.insert(file.begin() + offset, gap, 0xCC);
+  offset += gap;
+  for (int i = 0; i < 4; ++i) file[10 + i] = static_cast<uint8_t>(offset >> (8 * i));
+  return file;
+}
+
 }  // namespace zor_test

@@ -127,6 +127,7 @@ TEST(PixTransDither, LevelsAndTheEndOfTheTable) {
 TEST(PixTransMosaic, BlockSizesAndCutEdges) {
   Buf src(1280, 48), dst(1280, 48);
   src.noise(4);
+  dst.fill({0, 0, 0, 0x5C});  // a fresh buffer's alpha is 0 already; this one shows it is kept
   auto avg = [&](int x0, int y0, int x1, int y1, int c) {
     int sum = 0;
     for (int y = y0; y < y1; ++y)
@@ -147,7 +148,7 @@ TEST(PixTransMosaic, BlockSizesAndCutEdges) {
       EXPECT_EQ(dst.at(c.x0, c.y0)[ch], avg(c.x0, c.y0, c.x1, c.y1, ch)) << c.t;
       EXPECT_EQ(dst.at(c.x1 - 1, c.y1 - 1)[ch], avg(c.x0, c.y0, c.x1, c.y1, ch)) << c.t;
     }
-    EXPECT_EQ(dst.at(c.x0, c.y0)[3], 0) << "alpha kept";
+    EXPECT_EQ(dst.at(c.x0, c.y0)[3], 0x5C) << "alpha kept";
   }
 }
 
@@ -241,6 +242,7 @@ TEST(PixTransSqueeze, BarsAndStretch) {
 TEST(PixTransSmear, RunsFromTheSharedGenerator) {
   Buf src(50, 3), h(50, 3);
   src.noise(8);
+  h.fill({1, 2, 3, 0x5C});  // alpha not 0 before, so writing 0 is shown
   ZorSrand(77);
   PixTransSmearH(h.get(), src.get(), 0.0f);  // L = 16
   ZorSrand(77);
@@ -252,7 +254,7 @@ TEST(PixTransSmear, RunsFromTheSharedGenerator) {
         for (int k = 0; k < len; ++k) sum += src.at(x + k, y)[c];
         for (int k = 0; k < len; ++k) ASSERT_EQ(h.at(x + k, y)[c], sum / len);
       }
-      ASSERT_EQ(h.at(x, y)[3], 0);
+      for (int k = 0; k < len; ++k) ASSERT_EQ(h.at(x + k, y)[3], 0);
       x += len;
     }
   // Down each column, columns one after another; also in place.

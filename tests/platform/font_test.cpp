@@ -154,6 +154,12 @@ TEST(InstalledFontTest, TheGameFaceResolvesToTheDefaultFaceWithPitchH) {
   ASSERT_TRUE(plat::GetTextMetricsA(big.dc(), &tm));
   EXPECT_EQ(tm.tmAscent, 70);  // the face's Windows metrics: 1802 and 401 of 2048
   EXPECT_EQ(tm.tmDescent, 16);
+  // Heights at the ends of the range make the largest face the layer gives, not a wrapped one.
+  for (int height : {-0x7FFFFFFF - 1, 0x7FFFFFFF}) {
+    TextTarget huge(4, 4, 24, true, Logfont("ＭＳ ゴシック", height));
+    ASSERT_TRUE(plat::GetTextMetricsA(huge.dc(), &tm)) << height;
+    EXPECT_GT(tm.tmAscent, 500) << height;
+  }
 }
 
 TEST(InstalledFontTest, BilevelAndSmoothedRendering) {
