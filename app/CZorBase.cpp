@@ -2,6 +2,7 @@
 #include "app/CZorBase.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/CKeyManager.h"
 #include "app/app_base.h"
@@ -64,7 +65,9 @@ void CheckOsPlatform(CZorBase* zor) {
 
 int EnsureSaveFolder(CZorBase* zor, const char* subFolder) {
   char path[600];
-  const char* exeDir = zor->m_cExePath.GetDirectory();
+  // Before the game object exists (tests, tools) the base folder stands in for its path.
+  std::string base = zor ? std::string(zor->m_cExePath.GetDirectory()) : std::string(g_szBaseDir) + "\\";
+  const char* exeDir = base.c_str();
   if (subFolder)
     std::snprintf(path, sizeof path, "%ssave\\%s", exeDir, subFolder);
   else
