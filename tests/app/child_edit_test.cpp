@@ -24,9 +24,11 @@ struct Key {
 };
 std::vector<Key> g_parentKeys;
 int g_changes = 0;
+std::vector<plat::WORD> g_notes;  // the field's notifications, in order
 
 plat::LRESULT Parent(plat::HWND h, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp) {
   if (msg == plat::WM_KEYDOWN || msg == plat::WM_SYSKEYDOWN) g_parentKeys.push_back({msg, wp});
+  if (msg == plat::WM_COMMAND && plat::LOWORD(wp) == 1200) g_notes.push_back(plat::HIWORD(wp));
   if (msg == plat::WM_COMMAND && plat::HIWORD(wp) == plat::EN_CHANGE && plat::LOWORD(wp) == 1200) ++g_changes;
   return plat::DefWindowProc(h, msg, wp, lp);
 }
@@ -36,6 +38,7 @@ class ChildEditTest : public ::testing::Test {
   void SetUp() override {
     g_parentKeys.clear();
     g_changes = 0;
+    g_notes.clear();
     plat::WNDCLASSEX wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = Parent;
@@ -92,10 +95,16 @@ TEST_F(ChildEditTest, TypedTextArrivesAsCp932WithAChangeAfterEach) {
   edit_.Show(plat::SW_SHOW);
   Drain();
   g_changes = 0;  // setting the text (at creation) notifies too
+  g_notes.clear();
   plat::headless::TypeText(Utf8(u8"コメントab😀"));  // the emoji has no CP932 form
   Drain();
   EXPECT_EQ(Text(), "コメントab");
   EXPECT_EQ(g_changes, 6);
+  // Each change is announced as the desktop's control does: EN_UPDATE, then EN_CHANGE (the save
+  // screen cuts the comment on EN_UPDATE).
+  std::vector<plat::WORD> want;
+  for (int i = 0; i < 6; ++i) want.insert(want.end(), {plat::EN_UPDATE, plat::EN_CHANGE});
+  EXPECT_EQ(g_notes, want);
   Press(plat::DIK_BACK);
   Press(plat::DIK_BACK);
   Press(plat::DIK_BACK);
