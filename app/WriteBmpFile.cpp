@@ -11,10 +11,13 @@
 
 namespace {
 
-// save\<sub>, made when missing (one level: the start-up has made save\ itself).
+// save\<sub>, made when missing (one level: the start-up has made save\ itself). Like the
+// game's folder check, anything of that name counts as there: a file named so makes the export
+// fail when its picture file is created, not here.
 bool EnsureSaveSubFolder(const char* sub) {
   std::string path = std::string(g_szBaseDir) + "\\save\\" + sub;
-  if (plat::DirectoryExists(path.c_str()) || plat::CreateDirectory(path.c_str())) return true;
+  if (plat::DirectoryExists(path.c_str()) || plat::FileExists(path.c_str()) || plat::CreateDirectory(path.c_str()))
+    return true;
   char text[600];
   std::snprintf(text, sizeof text, "指定のフォルダ %s が作成できません。", path.c_str());
   ShowErrorBox(text);
