@@ -54,7 +54,10 @@ class ChildEditTest : public ::testing::Test {
   void TearDown() override { edit_.Destroy(); }
   void Drain() {
     plat::MSG m;
-    for (int i = 0; i < 1000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) plat::DispatchMessage(&m);
+    for (int i = 0; i < 1000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) {
+      if (m.message == plat::WM_PAINT && m.hwnd == edit_.m_hWnd) ++fieldPaints_;
+      plat::DispatchMessage(&m);
+    }
   }
   std::string Text() {
     char buf[512];
@@ -69,6 +72,7 @@ class ChildEditTest : public ::testing::Test {
 
   plat::HWND main_ = nullptr;
   CChildEditWnd edit_;
+  int fieldPaints_ = 0;
 };
 
 TEST_F(ChildEditTest, StartsHiddenAndTakesTheFocusAndTheImeWhenShown) {
@@ -152,7 +156,10 @@ TEST_F(ChildEditTest, CompositionHoldsTheKeysUntilItEnds) {
   Press(plat::DIK_RETURN);  // commits the composition: neither the field nor the game sees it
   EXPECT_EQ(Text(), "ab");
   EXPECT_TRUE(g_parentKeys.empty());
+  fieldPaints_ = 0;
   plat::headless::EndComposition();
+  Drain();
+  EXPECT_EQ(fieldPaints_, 1);  // the field repaints its whole text once the composition ends
   plat::headless::TypeText(Utf8(u8"仮名"));
   Drain();
   EXPECT_EQ(edit_.m_pIME->IsComposing(), 0);
