@@ -25,9 +25,14 @@ struct Key {
 std::vector<Key> g_parentKeys;
 int g_changes = 0;
 std::vector<plat::WORD> g_notes;  // the field's notifications, in order
+int g_focusThefts = -1;             // >= 0: the main window takes the focus back, counted
 
 plat::LRESULT Parent(plat::HWND h, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp) {
   if (msg == plat::WM_KEYDOWN || msg == plat::WM_SYSKEYDOWN) g_parentKeys.push_back({msg, wp});
+  if (msg == plat::WM_KILLFOCUS && g_focusThefts >= 0) {
+    ++g_focusThefts;
+    plat::SetFocus(h);
+  }
   if (msg == plat::WM_COMMAND && plat::LOWORD(wp) == 1200) g_notes.push_back(plat::HIWORD(wp));
   if (msg == plat::WM_COMMAND && plat::HIWORD(wp) == plat::EN_CHANGE && plat::LOWORD(wp) == 1200) ++g_changes;
   return plat::DefWindowProc(h, msg, wp, lp);
@@ -39,6 +44,7 @@ class ChildEditTest : public ::testing::Test {
     g_parentKeys.clear();
     g_changes = 0;
     g_notes.clear();
+    g_focusThefts = -1;
     plat::WNDCLASSEX wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = Parent;
@@ -93,6 +99,16 @@ TEST_F(ChildEditTest, StartsHiddenAndTakesTheFocusAndTheImeWhenShown) {
   plat::SetFocus(main_);
   EXPECT_FALSE(plat::IsImeEnabled(main_));
   EXPECT_FALSE(plat::headless::TextInputActive());
+}
+
+TEST_F(ChildEditTest, AFieldThatCannotKeepTheFocusIsAskedABoundedNumberOfTimes) {
+  g_focusThefts = 0;
+  edit_.Show(plat::SW_SHOW);
+  int thefts = g_focusThefts;
+  g_focusThefts = -1;
+  EXPECT_EQ(edit_.HasFocus(), 0);
+  EXPECT_EQ(edit_.IsVisible(), 1);
+  EXPECT_EQ(thefts, kFocusRetries);
 }
 
 TEST_F(ChildEditTest, TypedTextArrivesAsCp932WithAChangeAfterEach) {
