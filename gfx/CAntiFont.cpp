@@ -98,7 +98,8 @@ void CAntiFont::SetFont(plat::LOGFONTA* lf, plat::HDC dc) {
   }
   // Negative heights past the surface are capped too (silently: the program never asks for
   // them), so that no glyph is taller than the surface.
-  int height = static_cast<int>(std::min<int64_t>(std::llabs(static_cast<int64_t>(lf->lfHeight)), kMaxGlyphHeight));
+  const int64_t given = std::llabs(static_cast<int64_t>(lf->lfHeight));
+  const int height = static_cast<int>(std::min<int64_t>(given, kMaxGlyphHeight));
   m_KeptFont = *lf;
   m_KeptFont.lfFaceName[sizeof m_KeptFont.lfFaceName - 1] = 0;
   m_KeptFont.lfHeight = -(4 * height);
@@ -236,9 +237,11 @@ void CAntiFont::DrawGlyphGdi(const char* text, int count) {
 
 // Characters whose box reaches the right or bottom edge are skipped whole (the game's rule);
 // at the left and top the glyph is clipped, so that no position writes outside the frame.
-void CAntiFont::BlendGlyph(uint8_t* frame, int x, int y, const uint8_t* mask, plat::DWORD color) const {
-  const int h = m_nGlyphHeight, wb = MaskWidth();
-  if (!frame || !mask || h <= 0 || wb <= 0) return;
+void CAntiFont::BlendGlyph(uint8_t* frame, int x, int y, const uint8_t* mask, uint32_t size, plat::DWORD color) const {
+  const int h = m_nGlyphHeight;
+  if (!frame || !mask || h <= 0) return;
+  const int wb = static_cast<int>(size / static_cast<uint32_t>((h + 7) & ~7));
+  if (wb <= 0) return;
   if (x + wb >= kFrameWidth || y + h >= kFrameHeight) return;
   const int k[4] = {static_cast<int>((color >> 16) & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                     static_cast<int>(color & 0xFF), 0};
@@ -274,7 +277,7 @@ void CAntiFont::DrawText(int x, const char* text, uint8_t* frame, plat::DWORD co
     auto b0 = static_cast<unsigned char>(text[used]);
     uint32_t code = len == 2 ? (b0 << 8) | static_cast<unsigned char>(text[used + 1]) : b0;
     uint8_t* mask = nullptr;
-    if (GetGlyph(code, text + used, &mask)) BlendGlyph(frame, x, y, mask, color);
+    if (uint32_t size = GetGlyph(code, text + used, &mask)) BlendGlyph(frame, x, y, mask, size, color);
     x += len == 2 ? m_nAdvance : (m_nAdvance >> 1) + 1;
     used += len;
   }

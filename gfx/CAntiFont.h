@@ -46,8 +46,10 @@ class CAntiFont {
   void DrawText(int x, const char* text, uint8_t* frame, plat::DWORD color, int y, int count);
   void FreeCache();
 
-  // One mask into a 1280 × 720 frame at (x, y): the step that DrawText and vsDrawChar share.
-  void BlendGlyph(uint8_t* frame, int x, int y, const uint8_t* mask, plat::DWORD color) const;
+  // One mask of GetGlyph's size into a 1280 × 720 frame at (x, y): the step that DrawText and
+  // vsDrawChar share. The row width is the mask's own (size over h rounded up to 8): a glyph made
+  // under another advance of the same face and height is drawn as it was made.
+  void BlendGlyph(uint8_t* frame, int x, int y, const uint8_t* mask, uint32_t size, plat::DWORD color) const;
   int MaskWidth() const { return (m_nAdvance + 7) & ~7; }
   // Bytes of the character at p by its lead byte ("@" and the byte after it make two).
   static int CharLength(const char* p);

@@ -41,5 +41,6 @@ void vsDrawChar(const char* text, VirtualScreen* vs, int x, int y) {
   if (!vs || !text) return;
   uint32_t code = (static_cast<unsigned char>(text[0]) << 8) | static_cast<unsigned char>(text[1]);
   uint8_t* mask = nullptr;
-  if (g_AntiFont.GetGlyph(code, text, &mask)) g_AntiFont.BlendGlyph(vs->m_pBits, x, y, mask, vs->m_crText);
+  if (uint32_t size = g_AntiFont.GetGlyph(code, text, &mask))
+    g_AntiFont.BlendGlyph(vs->m_pBits, x, y, mask, size, vs->m_crText);
 }

@@ -60,11 +60,19 @@ std::string ExecutablePathCp932() {
   return p;
 }
 
+std::string InstanceLockPath(const char* name) {
+  const char* dir = std::getenv("XDG_RUNTIME_DIR");
+  std::string base = name ? name : "zor";
+  // The lock is per user, like a session's named mutex: in the shared /tmp the file name carries
+  // the user id, so no other user can hold it and keep the game from starting.
+  if (dir && *dir) return std::string(dir) + "/" + base + ".lock";
+  return "/tmp/" + base + "-" + std::to_string(getuid()) + ".lock";
+}
+
 bool AcquireInstanceLock(const char* name) {
   std::lock_guard<std::mutex> lk(g_mutex);
   if (g_lockFd >= 0) return true;
-  const char* dir = std::getenv("XDG_RUNTIME_DIR");
-  std::string path = std::string(dir && *dir ? dir : "/tmp") + "/" + (name ? name : "zor") + ".lock";
+  std::string path = InstanceLockPath(name);
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return true;  // no place for a lock: do not keep the game from starting
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -15,6 +15,8 @@ std::string ExecutablePathCp932();
 // Takes the lock of that name (an flock on a file in $XDG_RUNTIME_DIR, else /tmp). False when
 // another process holds it. The lock lasts until ReleaseInstanceLock or the end of the process.
 bool AcquireInstanceLock(const char* name);
+// The file whose flock is the lock of that name.
+std::string InstanceLockPath(const char* name);
 void ReleaseInstanceLock();
 // The name the program asks for is "_Z_O_R_1_7_"; a test may name its own.
 const char* InstanceLockName(const char* programName);

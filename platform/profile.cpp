@@ -19,6 +19,14 @@ std::string Trim(const std::string& s) {
 
 bool SameName(const std::string& a, const char* b) { return CompareNoCase(a.c_str(), b) == 0; }
 
+// The ']' that closes a section name; a trail byte of 0x5D is part of its character.
+size_t FindClose(const std::string& line) {
+  const char* end = line.data() + line.size();
+  for (const char* p = line.data() + 1; p < end; p += CharLen(p, end))
+    if (*p == ']') return static_cast<size_t>(p - line.data());
+  return std::string::npos;
+}
+
 }  // namespace
 
 bool ProfileLookup(const std::string& text, const char* section, const char* key, std::string* value) {
@@ -32,7 +40,7 @@ bool ProfileLookup(const std::string& text, const char* section, const char* key
     pos = end + 1;
     if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {
-      size_t close = line.find(']');
+      size_t close = FindClose(line);
       inSection = close != std::string::npos && SameName(Trim(line.substr(1, close - 1)), section);
       continue;
     }
@@ -54,7 +62,11 @@ DWORD GetPrivateProfileString(const char* section, const char* key, const char* 
   std::vector<uint8_t> bytes;
   bool found = file && ReadWholeFile(file, &bytes) &&
                ProfileLookup(std::string(bytes.begin(), bytes.end()), section, key, &value);
-  if (!found) value = Trim(def ? def : "");
+  if (!found) {
+    // The default loses its trailing blanks only.
+    value = def ? def : "";
+    while (!value.empty() && value.back() == ' ') value.pop_back();
+  }
   return static_cast<DWORD>(CopyCut(buf, size, value));
 }
 

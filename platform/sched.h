@@ -17,6 +17,7 @@ struct ThreadRec {
   bool hasDeadline = false;
   uint64_t deadline = 0;     // virtual milliseconds
   bool parkRequested = false;
+  const void* granted = nullptr;  // the auto-reset event handed to this thread while it waited
   uint32_t id = 0;           // the thread id the program sees
 };
 

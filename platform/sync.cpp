@@ -43,6 +43,18 @@ void WakeAll(KernelObject* o) {
   for (sched::ThreadRec* r : o->waiters) sched::Wake(r);
 }
 
+// An auto-reset event goes straight to the first thread still waiting for it, so every SetEvent
+// releases one waiter whatever order the threads then run in; with no waiter it stays signalled.
+void SignalAutoReset(KernelObject* e) {
+  for (sched::ThreadRec* r : e->waiters)
+    if (r->blocked && !r->granted) {
+      r->granted = e;
+      sched::Wake(r);
+      return;
+    }
+  e->signaled = true;
+}
+
 void Unwait(KernelObject* o, sched::ThreadRec* self) {
   auto it = std::find(o->waiters.begin(), o->waiters.end(), self);
   if (it != o->waiters.end()) o->waiters.erase(it);
@@ -61,9 +73,15 @@ DWORD WaitAny(DWORD count, const HANDLE* handles, DWORD ms) {
     for (DWORD i = 0; i < count; ++i)
       if (TryTake(handles[i])) return WAIT_OBJECT_0 + i;
     if (timed && ms == 0) return WAIT_TIMEOUT;
+    self->granted = nullptr;
     for (DWORD i = 0; i < count; ++i) handles[i]->waiters.push_back(self);
     bool woken = sched::Block(lk, self, timed, vDeadline, rDeadline);
     for (DWORD i = 0; i < count; ++i) Unwait(handles[i], self);
+    if (const void* g = self->granted) {
+      self->granted = nullptr;
+      for (DWORD i = 0; i < count; ++i)
+        if (handles[i] == g) return WAIT_OBJECT_0 + i;
+    }
     if (!woken) {
       for (DWORD i = 0; i < count; ++i)
         if (TryTake(handles[i])) return WAIT_OBJECT_0 + i;
@@ -110,6 +128,10 @@ HANDLE CreateEvent(bool manualReset, bool initialState) {
 BOOL SetEvent(HANDLE e) {
   if (!e || e->kind != KernelObject::kEvent) return 0;
   std::lock_guard<std::mutex> lk(sched::Mutex());
+  if (!e->manualReset) {
+    SignalAutoReset(e);
+    return 1;
+  }
   e->signaled = true;
   WakeAll(e);
   return 1;

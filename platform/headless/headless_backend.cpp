@@ -372,8 +372,8 @@ bool ConfigureFromEnvironment() {
   g_runStart = GetTickCount();
   bool ok = true;
   if (const char* d = std::getenv("ZOR_DESKTOP")) {
-    int w = 0, h = 0, bpp = 0;
-    if (std::sscanf(d, "%dx%dx%d", &w, &h, &bpp) == 3 && w > 0 && h > 0 && (bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32)) {
+    int w = 0, h = 0, bpp = 0, used = 0;
+    if (std::sscanf(d, "%dx%dx%d%n", &w, &h, &bpp, &used) == 3 && d[used] == '\0' && w > 0 && h > 0 && (bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32)) {
       SetDesktop(w, h, bpp);
     } else {
       std::fprintf(stderr, "ZOR_DESKTOP: expected WxHxBPP, got \"%s\"\n", d);
@@ -395,11 +395,25 @@ bool ConfigureFromEnvironment() {
     std::string word;
     while (in >> word) {
       for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (word == "ok") QueueAnswers({IDOK});
-      else if (word == "cancel") QueueAnswers({IDCANCEL});
+      if (word == "ok") {
+        QueueAnswers({IDOK});
+      } else if (word == "cancel") {
+        QueueAnswers({IDCANCEL});
+      } else {
+        std::fprintf(stderr, "ZOR_ANSWERS: expected ok or cancel, got \"%s\"\n", word.c_str());
+        ok = false;
+      }
     }
   }
-  if (const char* m = std::getenv("ZOR_MAX_MS")) g_maxMs = std::strtoull(m, nullptr, 10);
+  if (const char* m = std::getenv("ZOR_MAX_MS")) {
+    char* end = nullptr;
+    g_maxMs = std::strtoull(m, &end, 10);
+    if (!*m || *end || *m == '-') {
+      std::fprintf(stderr, "ZOR_MAX_MS: expected virtual milliseconds, got \"%s\"\n", m);
+      g_maxMs = 0;
+      ok = false;
+    }
+  }
   if (const char* f = std::getenv("ZOR_TIMELINE")) {
     FILE* in = std::fopen(f, "rb");
     std::string text, error;

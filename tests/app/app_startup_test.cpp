@@ -153,8 +153,7 @@ TEST_F(AppTest, EveryStartUpFailureShowsItsTextAndShutdownStillRuns) {
 }
 
 TEST_F(AppTest, ASecondInstanceEndsAtOnceWithoutWindowOrBox) {
-  const char* rt = std::getenv("XDG_RUNTIME_DIR");
-  std::string path = std::string(rt && *rt ? rt : "/tmp") + "/" + lockName + ".lock";
+  std::string path = plat::InstanceLockPath(lockName.c_str());
   int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);

@@ -374,3 +374,60 @@ TEST_F(DisplayModes, TheDriversGamePointsReachTheGameExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisplayModes, AnUnchangedStyleDoesNothingAndAChangedOneSleepsFirst) {
+  Open(1920, 1080);
+  RECT before, after;
+  GetWindowRect(hwnd, &before);
+  MoveWindow(hwnd, 5, 6, 700, 500, 0);  // placement would move it back
+  DWORD t0 = GetTickCount();
+  EXPECT_EQ(ApplyWindowStyle(&g_cApp, 0, 0), 0);
+  EXPECT_EQ(ApplyWindowStyle(&g_cApp, 0, WS_CAPTION), 0);  // already set
+  EXPECT_EQ(GetTickCount(), t0);
+  GetWindowRect(hwnd, &after);
+  EXPECT_EQ(after.left, 5);
+  EXPECT_EQ(after.right - after.left, 700);
+  EXPECT_EQ(ApplyWindowStyle(&g_cApp, WS_MAXIMIZEBOX, 0), 1);
+  EXPECT_EQ(GetTickCount() - t0, 500u);
+  EXPECT_FALSE(GetWindowLong(hwnd, GWL_STYLE) & WS_MAXIMIZEBOX);
+  GetWindowRect(hwnd, &after);  // placed again as the captioned window, centred
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+}
+
+// The desktop check on leaving full screen: the saved desktop's mode is the desktop now (nothing
+// happens), or it is not (the captioned layout is applied to the window as it is).
+TEST_F(DisplayModes, ResyncLeavesTheWindowWhenTheDesktopIsTheSameAndLaysItOutOtherwise) {
+  static int areaW, areaH;
+  Open(1920, 1080);
+  g_pfnSetMouseArea = [](int w, int h) {
+    areaW = w;
+    areaH = h;
+  };
+  SetScreenMode(hwnd, 2, 0);
+  CDirectDraw* dd = g_cApp.m_pDirectDraw;
+  int same = dd->FindMode(1920, 1080), other = dd->FindMode(1280, 1024);
+  ASSERT_GE(same, 0);
+  ASSERT_GE(other, 0);
+  areaW = areaH = 0;
+  EXPECT_EQ(ResyncDesktopMode(same), 1);
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.right, 1920);
+  EXPECT_EQ(areaW, 0);
+  EXPECT_EQ(ResyncDesktopMode(other), 1);
+  GetWindowRect(hwnd, &r);
+  // The popup style has no frame: 1280 wide, centred on the 1920 desktop, out of the topmost band.
+  EXPECT_EQ(r.left, 320);
+  EXPECT_EQ(r.right - r.left, 1280);
+  EXPECT_FALSE(GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(areaW, 1280);
+  EXPECT_EQ(areaH, 720);
+  EXPECT_EQ(g_nScreenMode, 2);  // the mode itself is not changed here
+}
+
+}  // namespace

@@ -67,6 +67,14 @@ TEST(HeadlessRun, UnreadableVariablesAreReported) {
   ZorRun d = RunZor("10 quit\n", {{"ZOR_DESKTOP", "big"}});
   EXPECT_EQ(d.result.status, 2);
   EXPECT_NE(d.result.output.find("ZOR_DESKTOP"), std::string::npos);
+  ZorRun t = RunZor("10 quit\n", {{"ZOR_DESKTOP", "1920x1080x32bits"}});
+  EXPECT_EQ(t.result.status, 2);
+  ZorRun a = RunZor("10 quit\n", {{"ZOR_ANSWERS", "ok,yes"}});
+  EXPECT_EQ(a.result.status, 2);
+  EXPECT_NE(a.result.output.find("ZOR_ANSWERS"), std::string::npos);
+  ZorRun m = RunZor("10 quit\n", {{"ZOR_MAX_MS", "3s"}});
+  EXPECT_EQ(m.result.status, 2);
+  EXPECT_NE(m.result.output.find("ZOR_MAX_MS"), std::string::npos);
 }
 
 TEST(HeadlessRun, ASecondInstanceEndsSilently) {

@@ -84,7 +84,7 @@ TEST(MenuXvfb, ScreenshotShowsTheOpenMenu) {
       {"timeout", "-k", "5", "60", "xvfb-run", "-a", "-s", "-screen 0 1600x1000x24", std::string(ZOR_BUILD_DIR) + "/zor_tests",
        "--gtest_filter=MenuXvfbProgram.*"},
       {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"XDG_RUNTIME_DIR", dir}, {"ZOR_MENU_SHOT", shot}, {"SDL_AUDIODRIVER", "dummy"},
-       {"ASAN_OPTIONS", "detect_leaks=0"}});  // the desktop libraries (D-Bus) keep allocations to the end
+       {"ASAN_OPTIONS", "detect_leaks=0"}});
   if (res.output.find("xvfb-run: error") != std::string::npos || res.status == 124)
     GTEST_SKIP() << "no display could be started: " << res.output;
   ASSERT_EQ(res.status, 0) << res.output;

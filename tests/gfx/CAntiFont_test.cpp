@@ -189,6 +189,31 @@ TEST_F(AntiFontTest, CacheServesByCodeHeightAndFaceAndFlushesPastTheLimit) {
   EXPECT_EQ(CacheCount(), 2);
 }
 
+// The cache finds a glyph by code, height and face alone, so a font of the same face and height
+// with another advance (here: measured without a context, then on one) is served the glyph made
+// first; it is drawn with its own row width, never read past its mask.
+TEST_F(AntiFontTest, AGlyphServedToAnotherAdvanceIsDrawnAsItWasMade) {
+  plat::TestFace f = ProportionalFace();
+  f.glyphs.push_back({0x815C, 30, 0, 7, 30, 8});  // B + C = 30 at height 16
+  Select({f});
+  plat::LOGFONTA narrow = MakeLogFont("TestProp", 16);
+  font_->SetFont(&narrow, nullptr);
+  ASSERT_EQ(font_->MaskWidth(), 24);
+  auto first = Frame();
+  font_->DrawText(100, "あ", first.data(), 0xFFFFFF, 100, 2);
+  SetFont("TestProp", 16, 700);
+  ASSERT_EQ(font_->MaskWidth(), 32);
+  EXPECT_EQ(CacheCount(), 1);
+  auto second = Frame();
+  font_->DrawText(100, "あ", second.data(), 0xFFFFFF, 100, 2);
+  EXPECT_EQ(CacheCount(), 1);
+  EXPECT_EQ(second, first);
+  // The glyph's own box decides the right-edge skip.
+  auto edge = Frame();
+  font_->DrawText(1280 - 25, "あ", edge.data(), 0xFFFFFF, 100, 2);
+  EXPECT_NE(edge, Frame());
+}
+
 TEST_F(AntiFontTest, FailedMaskAllocationSkipsTheGlyph) {
   SetFont("TestGothic", 20);
   auto frame = Frame();

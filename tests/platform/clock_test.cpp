@@ -100,6 +100,33 @@ TEST(VirtualClock, WaitForAnyReportsTheFirstSignalledIndex) {
   for (auto h : e) plat::CloseHandle(h);
 }
 
+TEST(VirtualClock, EverySetOfAnAutoResetEventReleasesOneWaiter) {
+  // Two workers wait on one auto-reset event; two sets in a row release both, however late
+  // the workers get to run after the first set.
+  plat::headless::SetClock(0);
+  plat::HANDLE e = plat::CreateEvent(false, false);
+  Waiter a{e, plat::INFINITE}, b{e, plat::INFINITE};
+  plat::HANDLE ta = plat::BeginThread(0, WaitOnce, &a, nullptr);
+  plat::HANDLE tb = plat::BeginThread(0, WaitOnce, &b, nullptr);
+  plat::Sleep(1);  // ends once both workers are blocked
+  plat::SetEvent(e);
+  plat::SetEvent(e);
+  plat::HANDLE both[2] = {ta, tb};
+  EXPECT_EQ(plat::WaitForSingleObject(ta, 1000), plat::WAIT_OBJECT_0);
+  EXPECT_EQ(plat::WaitForSingleObject(tb, 1000), plat::WAIT_OBJECT_0);
+  EXPECT_EQ(plat::GetTickCount(), 1u);
+  EXPECT_EQ(plat::WaitForSingleObject(e, 0), plat::WAIT_TIMEOUT);  // both sets were used
+  // A set with nobody waiting keeps the event signalled for the next wait.
+  plat::SetEvent(e);
+  EXPECT_EQ(plat::WaitForSingleObject(e, 0), plat::WAIT_OBJECT_0);
+  plat::SetEvent(e);  // frees a worker left waiting if a set was lost
+  plat::SetEvent(e);
+  plat::WaitForMultipleObjects(2, both, 0, plat::INFINITE);
+  plat::WaitForSingleObject(ta, plat::INFINITE);
+  plat::WaitForSingleObject(tb, plat::INFINITE);
+  for (plat::HANDLE h : {ta, tb, e}) plat::CloseHandle(h);
+}
+
 TEST(VirtualClock, TimerCapsAreInjectable) {
   plat::TIMECAPS caps;
   plat::timeGetDevCaps(&caps);

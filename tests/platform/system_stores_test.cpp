@@ -15,6 +15,7 @@
 #include "platform/shell.h"
 #include "platform/sync.h"
 #include "tests/support/run_process.h"
+#include "tests/support/text.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ TEST(Profile, ReadsSetupIniTheWayTheProgramExpects) {
       {"[Reg]\nSubKey=\n", "Reg", "SubKey", ""},                             // empty value is a value
       {"[A]\nSubKey=a\n[Reg]\nSubKey=b\n[Reg2]\nSubKey=c", "Reg", "SubKey", "b"},
       {"[Reg]\n;SubKey=x\nSubKey=表示\n", "Reg", "SubKey", "表示"},
+      {"[ゾーン]\nSubKey=z\n", "ゾーン", "SubKey", "z"},  // the trail byte of 'ゾ' is ']'
   };
   std::string dir = zor_test::MakeTempFolder("ini");
   for (const Case& c : cases) {
@@ -53,6 +55,9 @@ TEST(Profile, ReadsSetupIniTheWayTheProgramExpects) {
   char buf[16];
   EXPECT_EQ(GetPrivateProfileString("Reg", "SubKey", "0", buf, sizeof buf, (dir + "/missing.ini").c_str()), 1u);
   EXPECT_STREQ(buf, "0");
+  EXPECT_EQ(GetPrivateProfileString("Reg", "SubKey", " 0  ", buf, sizeof buf, (dir + "/missing.ini").c_str()), 2u);
+  EXPECT_STREQ(buf, " 0");
+  EXPECT_EQ(GetPrivateProfileString("Reg", "SubKey", nullptr, buf, sizeof buf, (dir + "/missing.ini").c_str()), 0u);
 }
 
 TEST(PathResolver, MatchesEveryComponentWithoutCaseAndPrefersExactNames) {
@@ -66,6 +71,34 @@ TEST(PathResolver, MatchesEveryComponentWithoutCaseAndPrefersExactNames) {
   EXPECT_EQ(ResolvePath((dir + "\\GRP\\other.bmp").c_str()), dir + "/grp/Other.bmp");
   EXPECT_TRUE(FileExists((dir + "\\Grp\\OTHER.BMP").c_str()));
   EXPECT_FALSE(FileExists((dir + "\\Grp\\nothere.bmp").c_str()));
+  // CP932 names: the trail byte 0x5C of "表" is no separator.
+  std::string folder = dir + "/" + zor_test::Utf8(u8"表示");
+  mkdir(folder.c_str(), 0755);
+  std::ofstream(folder + "/Title.bmp") << "c";
+  InvalidatePathCache();
+  EXPECT_EQ(ResolvePath((dir + "\\表示\\TITLE.BMP").c_str()), folder + "/Title.bmp");
+  EXPECT_EQ(ListDirectory(dir.c_str()).size(), 2u);
+}
+
+TEST(SafeWriter, ReplacesTheFileWholeOrLeavesTheOldOne) {
+  std::string dir = zor_test::MakeTempFolder("atomic");
+  std::ofstream(dir + "/save.dat") << "old";
+  InvalidatePathCache();
+  ASSERT_TRUE(WriteFileAtomic((dir + "\\SAVE.DAT").c_str(), "new!", 4));  // the file on disk, whatever its case
+  std::vector<uint8_t> got;
+  ASSERT_TRUE(ReadWholeFile((dir + "/save.dat").c_str(), &got));
+  EXPECT_EQ(std::string(got.begin(), got.end()), "new!");
+  EXPECT_EQ(ListDirectory(dir.c_str()), std::vector<std::string>{"save.dat"});  // no temporary left
+  // When the new file cannot be written, the old one stays as it was.
+  mkdir((dir + "/save.dat.tmp").c_str(), 0755);
+  EXPECT_FALSE(WriteFileAtomic((dir + "/save.dat").c_str(), "lost", 4));
+  ASSERT_TRUE(ReadWholeFile((dir + "/save.dat").c_str(), &got));
+  EXPECT_EQ(std::string(got.begin(), got.end()), "new!");
+  rmdir((dir + "/save.dat.tmp").c_str());
+  // Nor does a failing rename (the target is a folder) leave its temporary behind.
+  mkdir((dir + "/sub").c_str(), 0755);
+  EXPECT_FALSE(WriteFileAtomic((dir + "/sub").c_str(), "x", 1));
+  EXPECT_FALSE(FileExists((dir + "/sub.tmp").c_str()));
 }
 
 TEST(Registry, ReadOnlyIniStoreWithStringsAndWords) {

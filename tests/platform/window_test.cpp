@@ -268,6 +268,7 @@ TEST_F(WindowTest, TimelineDrivesInputAtEveryPump) {
   EXPECT_EQ(chars, 3);  // "あ" is two CP932 bytes, "a" one
   EXPECT_NE(std::find(all.begin(), all.end(), WM_KEYDOWN), all.end());
   EXPECT_NE(std::find(all.begin(), all.end(), WM_COMMAND), all.end());
+  EXPECT_NE(std::find(all.begin(), all.end(), WM_MOUSEWHEEL), all.end());
 }
 
 TEST_F(WindowTest, TimelineErrorsNameTheLine) {
