@@ -5,6 +5,8 @@
 #include "app/game_calls.h"
 #include "app/globals.h"
 #include "app/system_init.h"
+#include "script/global_vars.h"
+#include "script/read_already.h"
 
 // Settings read at start-up, until the settings arrive with the saved data.
 int g_bAutoCursor = 0;
@@ -19,10 +21,12 @@ class StandInSavedData : public GameSavedData {
  public:
   void LoadSystemData() override {}
   void SaveSystemData() override {}
-  void LoadGlobalVars() override {}
+  // The global variables are the interpreter's and already have their file: load them, or the
+  // first `global` of a run would rewrite global.dat with only what that run declared.
+  void LoadGlobalVars() override { ::LoadGlobalVars(); }
   void LoadReadAlready() override {}
   void SaveReadAlready() override {}
-  void MarkReadAlready() override {}
+  void MarkReadAlready() override { ::MarkReadAlready(); }
   void ScanSaveSlots() override {}
 };
 

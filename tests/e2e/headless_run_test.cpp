@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/png_writer.h"
+#include "script/global_vars.h"
+#include "script/named_node.h"
 #include "platform/process.h"
 #include "tests/support/run_process.h"
 #include "tests/support/text.h"
@@ -22,9 +25,10 @@ struct ZorRun {
 };
 
 ZorRun RunZor(const std::string& timeline, std::vector<std::pair<std::string, std::string>> env = {},
-              bool withSetupIni = true) {
+              bool withSetupIni = true, const std::function<void(const std::string&)>& prepare = nullptr) {
   ZorRun r;
   r.dir = zor_test::MakeTempFolder("e2e");
+  if (prepare) prepare(r.dir);
   std::ofstream(r.dir + "/timeline.txt") << timeline;
   env.push_back({"ZOR_PLATFORM", "headless"});
   env.push_back({"ZOR_TIMELINE", r.dir + "/timeline.txt"});
@@ -114,6 +118,30 @@ TEST(HeadlessRun, ASecondInstanceEndsSilently) {
   EXPECT_EQ(res.status, 0);
   EXPECT_EQ(res.output, "");
   EXPECT_EQ(ReadTextFile(dir + "/transcript.txt"), "exit 0\n");  // no window, no box
+}
+
+// The global variables of earlier runs survive a start: every start declares %Mode01 and so
+// rewrites global.dat, which must still hold what was there.
+TEST(HeadlessRun, GlobalVariablesOfEarlierRunsSurviveAStart) {
+  // One record written by hand: "Seen" (each byte and the terminator shifted by 0x4F, zero-filled
+  // to (4 + 5) / 4 = 2 words), the type word '%', the value 7, then the end word "RF".
+  const uint8_t image[] = {'S' + 0x4F, 'e' + 0x4F, 'e' + 0x4F, 'n' + 0x4F, 0x4F, 0, 0, 0,
+                           '%', 0, 0, 0, 7, 0, 0, 0, 'R', 'F', 0, 0};
+  ZorRun r = RunZor("", {{"ZOR_MAX_MS", "1000"}}, true, [&](const std::string& dir) {
+    std::filesystem::create_directories(dir + "/save");
+    std::ofstream(dir + "/save/global.dat", std::ios::binary).write(reinterpret_cast<const char*>(image), sizeof image);
+  });
+  EXPECT_EQ(r.result.status, 0) << r.result.output;
+  EXPECT_EQ(r.transcript, "title Halvenmoor\nexit 0\n");
+  std::string after = ReadTextFile(r.dir + "/save/global.dat");
+  NamedList list;
+  ASSERT_TRUE(ParseGlobalVarsImage(reinterpret_cast<const uint8_t*>(after.data()), after.size(), &list));
+  NamedNode* seen = NamedListFind(&list, "Seen");
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(seen->m_cType, '%');
+  EXPECT_EQ(*static_cast<const int32_t*>(seen->m_pValue), 7);
+  EXPECT_NE(NamedListFind(&list, "Mode01"), nullptr);
+  NamedListFree(&list);
 }
 
 }  // namespace
