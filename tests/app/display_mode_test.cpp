@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "app/object_faults.h"
@@ -291,6 +292,19 @@ TEST_F(DisplayModes, PatternReachesTheWindowAndTheRestIsBlack) {
             ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << " not " << want;
           }
         }
+      if (mode != 1) {
+        // The cursor mapping agrees with the picture, also where a small desktop clips it.
+        int l = std::max<int>(pr.left, 0), t = std::max<int>(pr.top, 0);
+        int r = std::min<int>(pr.right, pic.width) - 1, b = std::min<int>(pr.bottom, pic.height) - 1;
+        for (POINT c : {POINT{l, t}, POINT{r, b}, POINT{(l + r) / 2, (t + b) / 2}}) {
+          POINT g = c;
+          ClientToGamePoint(&g);
+          ASSERT_TRUE(g.x >= 0 && g.x < 1280 && g.y >= 0 && g.y < 720) << g.x << "," << g.y;
+          EXPECT_EQ(pic.pixels[static_cast<size_t>(c.y) * pic.width + c.x] & 0xFFFFFF,
+                    vs4[static_cast<size_t>(g.y) * 1280 + g.x] & 0xFFFFFF)
+              << "client " << c.x << "," << c.y << " game " << g.x << "," << g.y;
+        }
+      }
       EXPECT_EQ(pic.width, mode == 0 ? 1280 : dw);
       if (mode != 0) {
         EXPECT_EQ(pic.height, dh);  // (mode 0 has no menu here: its client is taller)
