@@ -445,3 +445,29 @@ TEST_F(DisplayModes, ResyncLeavesTheWindowWhenTheDesktopIsTheSameAndLaysItOutOth
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop's mode is captured once, when asked with a non-zero flag or on the first entry into
+// full screen, and kept when the desktop changes later.
+TEST_F(DisplayModes, TheDesktopModeIsCapturedOnce) {
+  Open(1600, 1200);
+  headless::SetDesktop(1600, 1200, 16, 75);
+  EXPECT_EQ(CaptureDesktopMode(0, 0), 0);
+  EXPECT_EQ(g_dmDesktop.dmPelsWidth, 0u);
+  EXPECT_EQ(CaptureDesktopMode(1, 0), 0);
+  EXPECT_EQ(g_dmDesktop.dmSize, 156);
+  EXPECT_EQ(g_dmDesktop.dmPelsWidth, 1600u);
+  EXPECT_EQ(g_dmDesktop.dmPelsHeight, 1200u);
+  EXPECT_EQ(g_dmDesktop.dmBitsPerPel, 16u);
+  EXPECT_EQ(g_dmDesktop.dmDisplayFrequency, 75u);
+  EXPECT_EQ(g_dmDesktop.dmFields & (DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT),
+            DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT);
+  headless::SetDesktop(1920, 1080);
+  EXPECT_EQ(CaptureDesktopMode(1, 0), 0);
+  SetScreenMode(hwnd, 2, 0);
+  EXPECT_EQ(g_dmDesktop.dmPelsWidth, 1600u);
+  EXPECT_EQ(g_dmDesktop.dmBitsPerPel, 16u);
+}
+
+}  // namespace
