@@ -271,6 +271,48 @@ TEST_F(WindowTest, TimelineDrivesInputAtEveryPump) {
   EXPECT_NE(std::find(all.begin(), all.end(), WM_MOUSEWHEEL), all.end());
 }
 
+TEST_F(WindowTest, TimelineMovesRightClicksAndFocus) {
+  HWND h = Make();
+  ShowWindow(h, SW_SHOW);
+  Drain();
+  ASSERT_TRUE(headless::LoadTimeline("10 move 100 200\n20 rclick 300 50\n30 focus out\n40 focus in\n"));
+  std::vector<UINT> all;
+  auto pumpTo = [&](DWORD ms) {
+    while (GetTickCount() < ms) {
+      Sleep(1);
+      MSG m;
+      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        all.push_back(m.message);
+        DispatchMessage(&m);
+      }
+    }
+  };
+  auto cursor = [&] {
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(h, &p);
+    return p;
+  };
+  pumpTo(15);
+  EXPECT_EQ(cursor().x, 100);
+  EXPECT_EQ(cursor().y, 200);  // the program polls the cursor: a move posts nothing
+  pumpTo(25);
+  BYTE buttons[4];
+  ReadMouseButtons(buttons);
+  EXPECT_EQ(buttons[0], 0);
+  EXPECT_EQ(buttons[1], 0x80);
+  EXPECT_EQ(cursor().x, 300);
+  EXPECT_NE(std::find(all.begin(), all.end(), WM_RBUTTONDOWN), all.end());
+  pumpTo(35);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  pumpTo(45);
+  EXPECT_EQ(GetActiveWindow(), h);
+  pumpTo(100);
+  ReadMouseButtons(buttons);
+  EXPECT_EQ(buttons[1], 0);
+  EXPECT_NE(std::find(all.begin(), all.end(), WM_RBUTTONUP), all.end());
+}
+
 TEST_F(WindowTest, TimelineErrorsNameTheLine) {
   std::string err;
   EXPECT_FALSE(headless::LoadTimeline("10 close\n20 jump 3\n", &err));
