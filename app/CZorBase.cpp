@@ -2,6 +2,7 @@
 #include "app/CZorBase.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/CKeyManager.h"
 #include "app/app_base.h"
@@ -14,18 +15,29 @@
 #include "app/CDrawRect.h"
 #include "app/CWindow.h"
 #include "app/display_mode.h"
-#include "app/menu_items.h"
+#include "app/content_flag.h"
 #include "app/object_faults.h"
 #include "app/system_init.h"
 #include "app/zor_script_calls.h"
 #include "gfx/CBuffer.h"
 #include "platform/file.h"
 #include "platform/gdi.h"
+#include "platform/menu.h"
 #include "platform/window.h"
-#include "script/cmd_vars.h"
 
+// The game object is not standard-layout (a hook with the installation paths as a second base);
+// GCC and Clang give offsetof of its own members all the same.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 static_assert(offsetof(CZorBase, m_byBlendTable) == offsetof(CZorBase, m_byFadeTable) + 65536,
               "the screens reach the blend table through the fade table");
+#pragma GCC diagnostic pop
+
+namespace {
+void GreyMenuItem(plat::UINT id, bool grey) {
+  plat::EnableMenuItem(g_hMenu, id, plat::MF_BYCOMMAND | (grey ? plat::MF_GRAYED : plat::MF_ENABLED));
+}
+}  // namespace
 
 CZorBase::CZorBase() {
   BuildFadeTable(m_byFadeTable);
@@ -53,10 +65,13 @@ void CheckOsPlatform(CZorBase* zor) {
 
 int EnsureSaveFolder(CZorBase* zor, const char* subFolder) {
   char path[600];
+  // Before the game object exists (tests, tools) the base folder stands in for its path.
+  std::string base = zor ? std::string(zor->m_cExePath.GetDirectory()) : std::string(g_szBaseDir) + "\\";
+  const char* exeDir = base.c_str();
   if (subFolder)
-    std::snprintf(path, sizeof path, "%ssave\\%s", zor->m_szExeDir, subFolder);
+    std::snprintf(path, sizeof path, "%ssave\\%s", exeDir, subFolder);
   else
-    std::snprintf(path, sizeof path, "%ssave", zor->m_szExeDir);
+    std::snprintf(path, sizeof path, "%ssave", exeDir);
   // The search finds a file of that name as well as a folder.
   if (plat::DirectoryExists(path) || plat::FileExists(path)) return 1;
   if (plat::CreateDirectory(path)) return 1;
@@ -71,11 +86,8 @@ int CZorBase::Init(plat::HWND hWnd, plat::HINSTANCE hInstance, CKeyManager* keyM
   m_pKeyManager = keyManager;
   InstallZorScriptCalls(this);
   CheckOsPlatform(this);
-  g_GameCalls.paths->InitInstallPaths(this);
-  if (m_nInstallType == 1)
-    std::snprintf(m_szCvPath, sizeof m_szCvPath, "%s\\CV.QVA", m_szDataDir);
-  else
-    g_GameCalls.paths->FindFileOnCdDrives(this, "%s\\CV.QVA", m_szCvPath, sizeof m_szCvPath);
+  InitInstallPaths(this);
+  FormVoiceArchivePath(this, m_szCvPath, sizeof m_szCvPath);
   EnsureSaveFolder(this, nullptr);
   g_GameCalls.screens->CreateEditWindows(hWnd);
   if (!InitStartupData(hWnd, hInstance)) return 0;
@@ -143,12 +155,12 @@ void CZorBase::StartGame() {
   g_GameCalls.scene->LoadNameWindow(this);
   g_GameCalls.scene->LoadMessageCells(this);
   m_bModalRunning = 1;
-  EnableMenuCommand(112, 0);
+  GreyMenuItem(112, true);
   plat::DrawMenuBar(m_hWnd);
   if (g_GameCalls.screens->RunBlandLogo(this)) plat::PostMessage(m_hWnd, plat::WM_CLOSE, 0, 0);
   if (m_nRunState != 1) {
     m_bModalRunning = 0;
-    EnableMenuCommand(112, 1);
+    GreyMenuItem(112, false);
     plat::DrawMenuBar(m_hWnd);
   }
 }
@@ -157,34 +169,28 @@ void CZorBase::SetMenuBusy(int flag) {
   if (flag == 0) {
     m_bModalRunningSaved = m_bModalRunning;
     m_bModalRunning = 1;
-    EnableMenuCommand(112, 0);
+    GreyMenuItem(112, true);
     plat::DrawMenuBar(m_hWnd);
-    EnableMenuCommand(113, 0);
+    GreyMenuItem(113, true);
     plat::DrawMenuBar(m_hWnd);
     return;
   }
   if (m_bModalRunningSaved == 1) {
     m_bModalRunning = 1;
-    EnableMenuCommand(112, 0);
+    GreyMenuItem(112, true);
   } else {
     m_bModalRunning = 0;
-    EnableMenuCommand(112, 1);
+    GreyMenuItem(112, false);
   }
   plat::DrawMenuBar(m_hWnd);
   if (m_bKeepMenuGreyed == 1) {
-    EnableMenuCommand(112, 0);
+    GreyMenuItem(112, true);
     plat::DrawMenuBar(m_hWnd);
   }
-  EnableMenuCommand(113, 1);
+  GreyMenuItem(113, false);
   plat::DrawMenuBar(m_hWnd);
 }
 
-void CZorBase::SyncNudePatch() {
-  CheckMenuCommand(33003, m_bNudePatch == 1);
-  // The argument text of `global` after its "(".
-  char args[32];
-  std::snprintf(args, sizeof args, "%%Mode01, %d)", m_bNudePatch);
-  DeclareGlobalVar(args);
-}
+void CZorBase::SyncNudePatch() { SyncContentFlag(g_hMenu, m_bNudePatch); }
 
 int CZorBase::RunMsgMode(int kind) { return g_GameCalls.screens->RunMsgMode(this, kind); }

@@ -1,12 +1,11 @@
 #pragma once
 // The game object: owns what belongs to the game rather than to the process (the archives, the
-// secondary surface, the name-window and message-cell pictures, the paths, the blend tables and
-// the run state), runs the main loop and is the second hook of the main window.
+// secondary surface, the name-window and message-cell pictures, the installation paths, the
+// blend tables and the run state), runs the main loop and is the second hook of the main window.
 #include <cstddef>
 #include <cstdint>
-#include <string>
-
 #include "app/hook.h"
+#include "app/install_paths.h"
 #include "gfx/CArc.h"
 #include "platform/win32.h"
 
@@ -14,7 +13,9 @@ class CKeyManager;
 class CBuffer;
 struct PictureHolder;  // a picture of the scene runtime (name window, message cells)
 
-class CZorBase : public IWinHook {
+// The installation paths (m_cExePath, m_cDataPath, m_strExeName, m_nInstallType, m_szSetupIni,
+// m_bOsSupported) are fields of the game object through InstallPaths.
+class CZorBase : public IWinHook, public InstallPaths {
  public:
   CZorBase();
   ~CZorBase() override;  // repeats Term's releases, which are idempotent
@@ -66,10 +67,6 @@ class CZorBase : public IWinHook {
   PictureHolder* m_pNameWindow = nullptr;
   PictureHolder* m_pMsgCell = nullptr;
   PictureHolder* m_pNameCell = nullptr;
-  // The folders of the executable and of the registered data location, with their trailing '\'.
-  char m_szExeDir[261] = {};
-  char m_szDataDir[261] = {};
-  std::string m_strExeName;
   int m_bSaveEnabled = 0;
   int m_bLoadEnabled = 0;
   int m_nRunState = 0;  // 0 running, 1 quit
@@ -77,16 +74,13 @@ class CZorBase : public IWinHook {
   plat::POINT m_ptCursor{0, 0};
   int m_bInTick = 0;
   int m_bNextStatement = 0;
-  int m_nInstallType = 1;  // 1 full, 0 partial (the voice archive on a disc)
   char m_szCvPath[261] = {};
-  char m_szSetupIni[261] = {};
   plat::DWORD m_dwLastAnimTick = 0;
   int m_nRasterState = 0;
   int m_nRasterKind = 0;
   int m_bReadAlreadyMark = 1;
   int m_nButtonCancel = -1;
   int m_nFadeOut = 0;
-  int m_bOsSupported = 1;
   int m_bMsgModeBusy = 0;
   int m_bNudePatch = 0;
   // The blend table follows the fade table: a screen reaches the blend slice for alpha a at

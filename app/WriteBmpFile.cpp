@@ -4,27 +4,15 @@
 #include <cstring>
 #include <string>
 
+#include "app/CZorBase.h"
 #include "app/error_box.h"
 #include "app/globals.h"
 #include "platform/cp932.h"
 #include "platform/file.h"
 
-namespace {
 
-// save\<sub>, made when missing (one level: the start-up has made save\ itself).
-bool EnsureSaveSubFolder(const char* sub) {
-  std::string path = std::string(g_szBaseDir) + "\\save\\" + sub;
-  if (plat::DirectoryExists(path.c_str()) || plat::CreateDirectory(path.c_str())) return true;
-  char text[600];
-  std::snprintf(text, sizeof text, "指定のフォルダ %s が作成できません。", path.c_str());
-  ShowErrorBox(text);
-  return false;
-}
-
-}  // namespace
-
-int WriteBmpFile(CZorBase*, const char* name, const void* bytes, uint32_t size) {
-  if (!EnsureSaveSubFolder("bmp")) return 0;
+int WriteBmpFile(CZorBase* game, const char* name, const void* bytes, uint32_t size) {
+  if (!EnsureSaveFolder(game, "bmp")) return 0;
   // The name comes from a script: only its last component is a file name of the folder.
   const char* sep = name ? plat::FindLastSeparator(name) : nullptr;
   std::string leaf = sep ? sep + 1 : (name ? name : "");

@@ -8,7 +8,6 @@
 #include "app/CDrawRect.h"
 #include "app/CWindow.h"
 #include "app/display_mode.h"
-#include "app/menu_items.h"
 #include "app/system_init.h"
 #include "platform/process.h"
 #include "platform/window.h"

@@ -11,7 +11,7 @@
 #include "app/CDrawRect.h"
 #include "app/CWindow.h"
 #include "app/display_mode.h"
-#include "app/menu_items.h"
+#include "platform/ime.h"
 #include "platform/process.h"
 #include "platform/window.h"
 
@@ -110,7 +110,7 @@ int AppStartup(plat::HINSTANCE hInstance, int argc, char** argv) {
   plat::ShowWindow(hWnd, plat::SW_SHOW);
   plat::SetForegroundWindow(hWnd);
   plat::SetFocus(hWnd);
-  EnableIme(hWnd, 0);
+  plat::WINNLSEnableIME(hWnd, 0);  // the IME is off for the game window
   app.m_nState = 1;
   return 1;
 }

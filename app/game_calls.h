@@ -1,8 +1,8 @@
 #pragma once
 // What the application and game objects call in the subsystems that are built on top of them:
-// saved data, sound, the scene runtime, the game screens and the installation paths. Each subsystem installs its implementation in
-// g_GameCalls; until it does, the stand-in of game_standins.cpp answers and does nothing
-// visible (the yes/no runner reports that it cannot run, so the callers ask with a plain box).
+// saved data, sound, the scene runtime and the game screens. Each subsystem installs its
+// implementation in g_GameCalls; until it does, the stand-in of game_standins.cpp answers and
+// does nothing visible (the yes/no runner reports that it cannot run, so the callers ask with a plain box).
 #include <cstdint>
 
 #include "platform/win32.h"
@@ -85,19 +85,10 @@ class GameScreens {
   virtual int RunSaveMenu(CZorBase* zor) = 0;
   virtual int RunLoadMenu(CZorBase* zor) = 0;
   virtual int ConfigModeActive() = 0;
+  // The save screen's two hidden comment fields (one for window mode and centred full screen,
+  // one for scaled full screen), each made with CChildEditWnd::Create(hWnd, x, y, cx, cy, id).
   virtual void CreateEditWindows(plat::HWND hWnd) = 0;
   virtual void StartMoviePlayer(plat::HWND hWnd) = 0;
-  virtual void ShowVersionDialog(plat::HWND hWnd) = 0;
-  virtual void OpenOfficialPage() = 0;
-};
-
-class GamePaths {
- public:
-  virtual ~GamePaths() = default;
-  // Fills the executable and data folders (with their trailing '\') and the install type.
-  virtual void InitInstallPaths(CZorBase* zor) = 0;
-  // The voice archive on the first CD-ROM drive that has it (format with one %s for the root).
-  virtual int FindFileOnCdDrives(CZorBase* zor, const char* format, char* out, int cap) = 0;
 };
 
 struct GameCalls {
@@ -105,7 +96,6 @@ struct GameCalls {
   GameSound* sound;
   GameScene* scene;
   GameScreens* screens;
-  GamePaths* paths;
 };
 extern GameCalls g_GameCalls;
 // The stand-ins, for a test to put back.

@@ -1,15 +1,10 @@
 // STAND-INS for the subsystems built on top of the game object, until each installs its own
 // calls in g_GameCalls: they do nothing visible. The yes/no runner reports that the box cannot
 // run (-1), so the callers ask their question with a plain box captioned "確認".
-#include <cstdio>
-#include <cstring>
-
 #include "app/CZorBase.h"
 #include "app/game_calls.h"
 #include "app/globals.h"
 #include "app/system_init.h"
-#include "platform/cp932.h"
-#include "platform/process.h"
 
 // Settings read at start-up, until the settings arrive with the saved data.
 int g_bAutoCursor = 0;
@@ -82,36 +77,19 @@ class StandInScreens : public GameScreens {
   int RunSaveMenu(CZorBase*) override { return 0; }
   int RunLoadMenu(CZorBase*) override { return 0; }
   int ConfigModeActive() override { return 0; }
-  void CreateEditWindows(plat::HWND) override {}
+  void CreateEditWindows(plat::HWND) override {}  // the comment fields arrive with the save screen
   void StartMoviePlayer(plat::HWND) override {}
-  void ShowVersionDialog(plat::HWND) override {}
-  void OpenOfficialPage() override {}
-};
-
-// The executable's folder serves as the data folder of a full installation.
-class StandInPaths : public GamePaths {
- public:
-  void InitInstallPaths(CZorBase* zor) override {
-    std::string exe = plat::ExecutablePathCp932();
-    plat::CopyCut(zor->m_szExeDir, sizeof zor->m_szExeDir, exe);
-    if (const char* cut = plat::FindLastSeparator(zor->m_szExeDir)) zor->m_szExeDir[cut - zor->m_szExeDir + 1] = 0;
-    std::memcpy(zor->m_szDataDir, zor->m_szExeDir, sizeof zor->m_szDataDir);
-    zor->m_nInstallType = 1;
-  }
-  int FindFileOnCdDrives(CZorBase*, const char*, char*, int) override { return 0; }
 };
 
 StandInSavedData g_saveStandIn;
 StandInSound g_soundStandIn;
 StandInScene g_sceneStandIn;
 StandInScreens g_screensStandIn;
-StandInPaths g_pathsStandIn;
 
 }  // namespace
 
 GameCalls StandInGameCalls() {
-  return {&g_saveStandIn, &g_soundStandIn, &g_sceneStandIn, &g_screensStandIn,
-          &g_pathsStandIn};
+  return {&g_saveStandIn, &g_soundStandIn, &g_sceneStandIn, &g_screensStandIn};
 }
 
 GameCalls g_GameCalls = StandInGameCalls();

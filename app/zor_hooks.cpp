@@ -9,8 +9,10 @@
 #include "app/CDrawRect.h"
 #include "app/CWindow.h"
 #include "app/display_mode.h"
-#include "app/menu_items.h"
+#include "app/content_flag.h"
+#include "app/official_page.h"
 #include "app/system_init.h"
+#include "app/version_box.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 
@@ -84,7 +86,7 @@ void CZorBase::OnMenuCommand(int id, plat::HWND hWnd) {
   g_bInMenuCommand = 1;
   switch (id) {
     case 111:
-      g_GameCalls.screens->ShowVersionDialog(hWnd);
+      ShowVersionDialog(hWnd, &g_cApp.m_bNoAutoMinimize);
       break;
     case 112:
       g_GameCalls.scene->ReturnToTitle(hWnd);
@@ -93,12 +95,10 @@ void CZorBase::OnMenuCommand(int id, plat::HWND hWnd) {
       plat::PostMessage(hWnd, plat::WM_CLOSE, 0, 0);
       break;
     case 33001:
-      g_GameCalls.screens->OpenOfficialPage();
+      OpenOfficialPage();
       break;
     case 33003:
-      m_bNudePatch = 1 - m_bNudePatch;
-      g_bNudePatch = m_bNudePatch == 1 ? 1 : 0;
-      SyncNudePatch();
+      ToggleContentFlag(g_hMenu, &m_bNudePatch, &g_bNudePatch);
       break;
   }
   g_bInMenuCommand = 0;

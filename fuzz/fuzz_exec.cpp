@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   ScrRestartContexts();
   if (g_RootContext.m_pChild != nullptr) std::abort();
-  plat::headless::ClearBoxes();
+  plat::headless::Reset();  // the boxes and the shell requests of this input
   ScrFreeLists();
   NamedListFree(g_pGlobalVars);
   NamedListFree(g_pReadAlready);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/app_base.h"
 #include "app/WriteBmpFile.h"
 #include "app/globals.h"
 #include "gfx/CArc.h"
@@ -73,5 +74,5 @@ void GrpExportBmp(const char* name, CArc* arc) {
   }
   abmFile.Close();
   bmpFile.Close();
-  WriteBmpFile(nullptr, found->c_str(), g_WorkBufA.data(), static_cast<uint32_t>(size));
+  WriteBmpFile(g_cApp.m_pZor, found->c_str(), g_WorkBufA.data(), static_cast<uint32_t>(size));
 }

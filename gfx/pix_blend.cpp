@@ -3,25 +3,50 @@
 #include "gfx/pix_clip.h"
 #include "gfx/pix_lanes.h"
 
-#if !ZOR_PIX_SSE2
-#error "the MMX paths of the pixel kernels are written with SSE2"
+#if !ZOR_PIX_SSE2 || !ZOR_PIX_AVX2
+#error "the MMX paths of the pixel kernels are written with SSE2 and AVX2"
+#endif
+
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC warns for the function-pointer invokers of the captureless AVX2 lambdas below, which do not
+// carry the lambda's target; nothing converts those lambdas to function pointers.
+#pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
 namespace {
 using namespace pixlanes;
 
+// The per-pixel-group arithmetic of a kernel at both widths: lanes(s, d, b) on __m128i and on
+// __m256i (the latter a ZOR_AVX2 lambda).
+template <class... F>
+struct Lanes : F... {
+  using F::operator()...;
+};
+template <class... F>
+Lanes(F...) -> Lanes<F...>;
+
+// The eight-pixel steps of one row; returns the number of pixels done.
+template <class L>
+ZOR_AVX2 int WideSteps(uint8_t* d, const uint8_t* s, const uint8_t* b, int w, const L& lanes) {
+  int i = 0;
+  for (; i + 8 <= w; i += 8) Store8(d + 4 * i, lanes(Load8(s + 4 * i), Load8(d + 4 * i), Load8(b + 4 * i)));
+  return i;
+}
+
 // Walks the clipped rectangle row by row. plain(d, s, b) handles one pixel; lanes(s, d, b)
-// returns up to four destination pixels from the pixels loaded at the three pointers (the
+// returns up to eight destination pixels from the pixels loaded at the three pointers (the
 // two-pixel step at a row's end loads the low half only and stores it back).
-template <class Plain, class Lanes>
+template <class Plain, class L>
 void RunRows(CBuffer* dst, const CBuffer* src, const CBuffer* base, int dstX, int dstY, int w, int h, int srcX,
-             int srcY, int baseX, int baseY, bool mmx, Plain plain, Lanes lanes) {
+             int srcY, int baseX, int baseY, bool mmx, Plain plain, L lanes) {
+  const bool wide = mmx && PixWideLanes();
   for (int y = 0; y < h; ++y) {
     uint8_t* d = PixAt(dst, dstX, dstY + y);
     const uint8_t* s = PixAt(src, srcX, srcY + y);
     const uint8_t* b = base ? base->m_pBits + static_cast<intptr_t>(baseY + y) * src->m_nPitch + baseX * 4 : s;
     int i = 0;
     if (mmx) {
+      if (wide) i = WideSteps(d, s, b, w, lanes);
       for (; i + 4 <= w; i += 4)
         Store4(d + 4 * i, lanes(Load4(s + 4 * i), Load4(d + 4 * i), Load4(b + 4 * i)));
       for (; i + 2 <= w; i += 2)
@@ -32,9 +57,9 @@ void RunRows(CBuffer* dst, const CBuffer* src, const CBuffer* base, int dstX, in
 }
 
 // Clips, picks the path and runs; base == nullptr means no base picture.
-template <class Plain, class Lanes>
+template <class Plain, class L>
 void Blit(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
-          const CBuffer* base, int baseX, int baseY, Plain plain, Lanes lanes) {
+          const CBuffer* base, int baseX, int baseY, Plain plain, L lanes) {
   PixBlitRect r{dstX, dstY, w, h, srcX, srcY};
   if (!src || !src->m_pBits || !PixClipToDest(dst, r)) return;
   if (base && !base->m_pBits) return;
@@ -48,6 +73,7 @@ void Blit(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, in
 inline uint8_t Mix8(int s, int d, int a) { return static_cast<uint8_t>(d + ((s - d) * a >> 8)); }
 
 inline __m128i AlphaBlendPixels(__m128i s, __m128i d) { return BlendPixels(s, d, AlphaFactors(s)); }
+ZOR_AVX2 inline __m256i AlphaBlendPixels(__m256i s, __m256i d) { return BlendPixels(s, d, AlphaFactors(s)); }
 
 }  // namespace
 
@@ -58,17 +84,19 @@ void PixBltAlpha(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, in
          for (int c = 0; c < 3; ++c) d[c] = Mix8(s[c], d[c], a);
          d[3] = static_cast<uint8_t>(a);
        },
-       [](__m128i s, __m128i d, __m128i) { return AlphaBlendPixels(s, d); });
+       Lanes{[](__m128i s, __m128i d, __m128i) { return AlphaBlendPixels(s, d); },
+             [](__m256i s, __m256i d, __m256i) ZOR_AVX2 { return AlphaBlendPixels(s, d); }});
 }
 
 void PixBltConstAlpha(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY, int k) {
   k = k < 0 ? 0 : k > 255 ? 255 : k;
-  const __m128i f = _mm_set1_epi16(static_cast<short>(k >> 1));
+  const short f = static_cast<short>(k >> 1);
   Blit(dst, src, dstX, dstY, w, h, srcX, srcY, nullptr, 0, 0,
        [k](uint8_t* d, const uint8_t* s, const uint8_t*) {
          for (int c = 0; c < 3; ++c) d[c] = Mix8(s[c], d[c], k);
        },
-       [f](__m128i s, __m128i d, __m128i) { return BlendPixels(s, d, f); });
+       Lanes{[f](__m128i s, __m128i d, __m128i) { return BlendPixels(s, d, _mm_set1_epi16(f)); },
+             [f](__m256i s, __m256i d, __m256i) ZOR_AVX2 { return BlendPixels(s, d, _mm256_set1_epi16(f)); }});
 }
 
 void PixBltAlphaOpacity(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
@@ -78,19 +106,22 @@ void PixBltAlphaOpacity(CBuffer* dst, const CBuffer* src, int dstX, int dstY, in
     return;
   }
   if (opacity < 0) opacity = 0;
-  const __m128i op = _mm_set1_epi32(opacity);
   Blit(dst, src, dstX, dstY, w, h, srcX, srcY, nullptr, 0, 0,
        [opacity](uint8_t* d, const uint8_t* s, const uint8_t*) {
          const int a = s[3] * opacity >> 8;
          for (int c = 0; c < 3; ++c) d[c] = Mix8(s[c], d[c], a);
          d[3] = static_cast<uint8_t>(a);
        },
-       [op](__m128i s, __m128i d, __m128i) {
-         // alpha x opacity is below 65536, so the low 16 bits of the product are exact; then
-         // (a x opacity >> 8) >> 1.
-         const __m128i a = _mm_mullo_epi16(_mm_srli_epi32(s, 24), op);
-         return BlendPixels(s, d, SpreadFactors(_mm_srli_epi32(a, 9)));
-       });
+       // alpha x opacity is below 65536, so the low 16 bits of the product are exact; then
+       // (a x opacity >> 8) >> 1.
+       Lanes{[opacity](__m128i s, __m128i d, __m128i) {
+               const __m128i a = _mm_mullo_epi16(_mm_srli_epi32(s, 24), _mm_set1_epi32(opacity));
+               return BlendPixels(s, d, SpreadFactors(_mm_srli_epi32(a, 9)));
+             },
+             [opacity](__m256i s, __m256i d, __m256i) ZOR_AVX2 {
+               const __m256i a = _mm256_mullo_epi16(_mm256_srli_epi32(s, 24), _mm256_set1_epi32(opacity));
+               return BlendPixels(s, d, SpreadFactors(_mm256_srli_epi32(a, 9)));
+             }});
 }
 
 void PixBltAdd(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY) {
@@ -98,7 +129,8 @@ void PixBltAdd(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int 
        [](uint8_t* d, const uint8_t* s, const uint8_t*) {
          for (int c = 0; c < 3; ++c) d[c] = AddSat(d[c], s[c]);
        },
-       [](__m128i s, __m128i d, __m128i) { return _mm_adds_epu8(d, s); });
+       Lanes{[](__m128i s, __m128i d, __m128i) { return _mm_adds_epu8(d, s); },
+             [](__m256i s, __m256i d, __m256i) ZOR_AVX2 { return _mm256_adds_epu8(d, s); }});
 }
 
 void PixBltSub(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY) {
@@ -106,7 +138,8 @@ void PixBltSub(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int 
        [](uint8_t* d, const uint8_t* s, const uint8_t*) {
          for (int c = 0; c < 3; ++c) d[c] = SubSat(d[c], s[c]);
        },
-       [](__m128i s, __m128i d, __m128i) { return _mm_subs_epu8(d, s); });
+       Lanes{[](__m128i s, __m128i d, __m128i) { return _mm_subs_epu8(d, s); },
+             [](__m256i s, __m256i d, __m256i) ZOR_AVX2 { return _mm256_subs_epu8(d, s); }});
 }
 
 void PixBltOver(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
@@ -118,7 +151,8 @@ void PixBltOver(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int
          for (int c = 0; c < 3; ++c) d[c] = Mix8(s[c], b[c], a);
          d[3] = static_cast<uint8_t>(a);
        },
-       [](__m128i s, __m128i, __m128i b) { return AlphaBlendPixels(s, b); });
+       Lanes{[](__m128i s, __m128i, __m128i b) { return AlphaBlendPixels(s, b); },
+             [](__m256i s, __m256i, __m256i b) ZOR_AVX2 { return AlphaBlendPixels(s, b); }});
 }
 
 void PixBltOverAdd(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
@@ -130,7 +164,8 @@ void PixBltOverAdd(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, 
          for (int c = 0; c < 3; ++c) d[c] = AddSat(d[c], Mix8(s[c], b[c], a));
          d[3] = static_cast<uint8_t>(a);
        },
-       [](__m128i s, __m128i d, __m128i b) { return _mm_adds_epu8(d, AlphaBlendPixels(s, b)); });
+       Lanes{[](__m128i s, __m128i d, __m128i b) { return _mm_adds_epu8(d, AlphaBlendPixels(s, b)); },
+             [](__m256i s, __m256i d, __m256i b) ZOR_AVX2 { return _mm256_adds_epu8(d, AlphaBlendPixels(s, b)); }});
 }
 
 void PixBltOverSub(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
@@ -142,5 +177,6 @@ void PixBltOverSub(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, 
          for (int c = 0; c < 3; ++c) d[c] = SubSat(d[c], Mix8(s[c], b[c], a));
          d[3] = static_cast<uint8_t>(a);
        },
-       [](__m128i s, __m128i d, __m128i b) { return _mm_subs_epu8(d, AlphaBlendPixels(s, b)); });
+       Lanes{[](__m128i s, __m128i d, __m128i b) { return _mm_subs_epu8(d, AlphaBlendPixels(s, b)); },
+             [](__m256i s, __m256i d, __m256i b) ZOR_AVX2 { return _mm256_subs_epu8(d, AlphaBlendPixels(s, b)); }});
 }

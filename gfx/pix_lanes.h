@@ -2,7 +2,8 @@
 // The 16-bit lane arithmetic of the MMX paths, four pixels (or two) per step. Every lane holds
 // one channel byte widened to 16 bits; products keep their low 16 bits, shifts are arithmetic and
 // results are packed back to bytes with unsigned saturation. Written with SSE2 (the x86-64
-// baseline) and, elsewhere, as the same arithmetic one lane at a time.
+// baseline), with AVX2 eight pixels per step for processors that have it (chosen at run time, see
+// PixWideLanes), and, elsewhere, as the same arithmetic one lane at a time.
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +11,18 @@
 #include <emmintrin.h>
 #define ZOR_PIX_SSE2 1
 #endif
+#if ZOR_PIX_SSE2 && defined(__GNUC__)
+#include <immintrin.h>
+#define ZOR_PIX_AVX2 1
+// Functions using the eight-pixel lanes; they run only when PixWideLanes() is true.
+#define ZOR_AVX2 __attribute__((target("avx2")))
+#endif
+
+// Whether the MMX paths use the eight-pixel AVX2 lanes: chosen once from the processor.
+bool PixWideLanes();
+// Test hook: asks for the wide lanes on or off; returns what is in force (off when the processor
+// lacks AVX2).
+bool PixSetWideLanes(bool on);
 
 namespace pixlanes {
 
@@ -53,6 +66,24 @@ inline __m128i BlendPixels(__m128i s, __m128i d, __m128i f) {
 // Widening to 16-bit lanes in pixel order (for kernels that mix factors per pixel pair).
 inline __m128i Lo16(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
 inline __m128i Hi16(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+#endif
+
+#if ZOR_PIX_AVX2
+// The same lane arithmetic on eight packed pixels, each 128-bit half as above.
+ZOR_AVX2 inline __m256i Load8(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+ZOR_AVX2 inline void Store8(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+ZOR_AVX2 inline __m256i Even16(__m256i v) { return _mm256_and_si256(v, _mm256_set1_epi16(0x00FF)); }
+ZOR_AVX2 inline __m256i Odd16(__m256i v) { return _mm256_srli_epi16(v, 8); }
+ZOR_AVX2 inline __m256i SpreadFactors(__m256i f32) { return _mm256_or_si256(f32, _mm256_slli_epi32(f32, 16)); }
+ZOR_AVX2 inline __m256i AlphaFactors(__m256i s) { return SpreadFactors(_mm256_srli_epi32(s, 25)); }
+ZOR_AVX2 inline __m256i Blend16(__m256i s16, __m256i d16, __m256i f16) {
+  const __m256i prod = _mm256_mullo_epi16(_mm256_sub_epi16(s16, d16), f16);
+  return _mm256_add_epi16(d16, _mm256_srai_epi16(prod, 7));
+}
+ZOR_AVX2 inline __m256i BlendPixels(__m256i s, __m256i d, __m256i f) {
+  const __m256i even = Blend16(Even16(s), Even16(d), f), odd = Blend16(Odd16(s), Odd16(d), f);
+  return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
+}
 #endif
 
 }  // namespace pixlanes

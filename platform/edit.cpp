@@ -56,11 +56,13 @@ std::string Fit(const std::string& add, size_t room) {
   return add.substr(0, n);
 }
 
+// Both notifications of the desktop's edit control, in its order: EN_UPDATE (the text is about
+// to be shown) and EN_CHANGE (it has been).
 void Changed(HWND h, EditState* s) {
   MenuChanged();
   if (HWND parent = GetParent(h))
-    PostMessage(parent, WM_COMMAND, static_cast<WPARAM>((s->id & 0xFFFF) | (static_cast<DWORD>(EN_CHANGE) << 16)),
-                reinterpret_cast<LPARAM>(h));
+    for (DWORD code : {EN_UPDATE, EN_CHANGE})
+      PostMessage(parent, WM_COMMAND, static_cast<WPARAM>((s->id & 0xFFFF) | (code << 16)), reinterpret_cast<LPARAM>(h));
 }
 
 bool DeleteSelection(EditState* s) {

@@ -18,9 +18,14 @@ struct Track {
   int hot = -1;
   UINT chosen = 0;
   bool done = false;
+  bool byAlt = false;  // closed by pressing Alt
 };
 
 Track* g_track = nullptr;
+// A menu closed by pressing Alt keeps that Alt's release from opening it again, as on the
+// desktop the program was written for. Cleared by the next menu request of any kind (should the
+// release go to another program, one later Alt tap is taken for it).
+bool g_eatAltRelease = false;
 
 const MenuItem* Item(const Track& t, int k) {
   Menu* m = t.hwnd->menu;
@@ -70,8 +75,11 @@ void OnKey(Track* t, UINT vk) {
   int n = ItemCount(*t);
   switch (vk) {
     case VK_ESCAPE:
+      t->done = true;
+      break;
     case VK_MENU:
       t->done = true;
+      t->byAlt = true;
       break;
     case VK_LEFT:
     case VK_RIGHT:
@@ -181,6 +189,7 @@ void RunMenuLoop(HWND h, int popup, bool fromKeyboard) {
   }
   g_track = nullptr;
   MenuChanged();
+  g_eatAltRelease = t.byAlt;
   if (!IsWindow(h)) return;
   InvalidateRect(h, nullptr, 0);
   SendMessage(h, WM_EXITMENULOOP, 0, 0);
@@ -196,8 +205,10 @@ bool RouteStripPress(HWND h, int cx, int cy) {
 // The default procedure's part: SC_MOUSEMENU opens the popup under the point, SC_KEYMENU the
 // first popup with its first item highlighted.
 void DefMenuCommand(HWND h, WPARAM cmd, LPARAM lParam) {
+  bool eat = g_eatAltRelease;
+  g_eatAltRelease = false;
   if ((cmd & 0xFFF0) == SC_KEYMENU) {
-    RunMenuLoop(h, 0, true);
+    if (!eat) RunMenuLoop(h, 0, true);
     return;
   }
   MSG m{};

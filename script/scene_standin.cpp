@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/globals.h"
+#include "platform/shell.h"
 #include "platform/window.h"
 
 namespace {
@@ -85,6 +86,13 @@ void ScrStandIn::SetCaption(const char* text) {
   caption = text;
   Record(std::string("SetCaption:") + text);
   if (g_hWnd != nullptr) plat::SetWindowText(g_hWnd, text);
+}
+
+// The shell needs nothing of the game object either: the layer opens the target (and checks it
+// once more on its own side).
+void ScrStandIn::ShellOpen(const char* target) {
+  Record(std::string("ShellOpen:") + target);
+  plat::OpenExternal(target);
 }
 
 void ScrStandIn::PostClose() {

@@ -69,7 +69,7 @@ class ScrStandIn final : public ScrSceneCalls, public ScrSoundCalls, public ScrS
   void GetCaption(char* out, int cap) override;
   void SetCaption(const char* text) override;
   void PostClose() override;
-  void ShellOpen(const char* target) override { Record(std::string("ShellOpen:") + target); }
+  void ShellOpen(const char* target) override;
   void OpenSaveMenu() override { Record("OpenSaveMenu"); }
   void OpenLoadMenu() override { Record("OpenLoadMenu"); }
   void RunCGMode() override { Record("RunCGMode"); }

@@ -187,6 +187,12 @@ void ExecStringAssign(ScriptContext* ctx, const char* text) {
   char op[kOperatorBufSize];
   const int k = ReadAssignHead(&p, name, op);
   std::string joined;
+  // The operands never grow past the bound: a long list of long variables would otherwise
+  // build gigabytes only to cut them. The cut at a character is made once, at the end.
+  auto join = [&joined](const char* s) {
+    if (joined.size() > kOperandMax) return;
+    joined.append(s, strnlen(s, kOperandMax + 1 - joined.size()));
+  };
   char item[kTokenBufSize];
   while (*p != '\0') {
     if (*p == '$') {
@@ -196,16 +202,18 @@ void ExecStringAssign(ScriptContext* ctx, const char* text) {
       if (var == nullptr) {
         ScrMessage(kScrCapDebug, "変数 %s は宣言されていません。", item);
       } else if (var->m_cType == '$') {
-        joined += NodeStr(var);
+        join(NodeStr(var));
       }
     } else if (*p == '"') {
       ++p;
-      joined += ScrReadString(&p, item);
+      join(ScrReadString(&p, item));
     } else {
       const char* before = p;
       ScrReadToken(&p, item);
       if (p == before) break;  // nothing an item can begin with
-      AppendConstant(item, &joined);
+      std::string constant;
+      AppendConstant(item, &constant);
+      join(constant.c_str());
     }
     if (*p != '+') break;
     ++p;

@@ -51,13 +51,14 @@ NamedNode* NewestFrame(const char* a, const char* b = nullptr) {
 void CutToTop() { ScrCutCallStackToTop(); }
 
 // The argument text of a directive: what follows "^word(" up to ")" (or the end), or null when
-// the "(" is missing.
-bool ArgText(const char* rest, char* out, size_t cap) {
+// the "(" is missing. closed tells whether the ")" was there.
+bool ArgText(const char* rest, char* out, size_t cap, bool* closed = nullptr) {
   if (*rest != '(') return false;
   ++rest;
   const char* close = std::strchr(rest, ')');
   const size_t n = close ? static_cast<size_t>(close - rest) : std::strlen(rest);
   ScrCopyCut(out, cap, rest, n);
+  if (closed) *closed = close != nullptr;
   return true;
 }
 
@@ -97,8 +98,11 @@ bool ReadTargetName(const char** p, char* out) {
 // token characters or the 31 bytes of the key parts is refused, so that no path is made of it.
 bool ParseJumpTarget(ScriptContext* ctx, const char* rest, JumpTarget* t) {
   char arg[kTokenBufSize];
-  bool ok = ArgText(rest, arg, sizeof arg);
+  bool closed = false;
+  bool ok = ArgText(rest, arg, sizeof arg, &closed);
   const char* spec = arg;
+  // Written out, the target ends at the ")"; a variable's value ends with the value.
+  if (ok && arg[0] != '$' && !closed) ok = false;
   if (ok && arg[0] == '$') {
     spec = ScrStringVar(ctx, arg + 1);
     if (spec == nullptr) {
@@ -417,22 +421,26 @@ int ScrSkipBlock(NamedNode** node, const char* startWord, int stopAtElse) {
   const char* endWord = EndWordOf(startWord);
   const bool ifBlock = std::strcmp(startWord, "if") == 0;
   char word[kTokenBufSize];
+  // Nested blocks of the same kind are counted rather than walked by recursion, so that a
+  // script of deeply nested blocks cannot exhaust the stack; an else or elif of a nested block
+  // does not end the walk.
+  size_t depth = 0;
   for (NamedNode* n = *node; n != nullptr; n = n->m_pNext) {
     DirectiveWord(NodeStr(n), word);
     if (word[0] == '\0') continue;
     if (endWord && std::strcmp(word, endWord) == 0) {
+      if (depth == 0) {
+        *node = n;
+        return 1;
+      }
+      --depth;
+      continue;
+    }
+    if (depth == 0 && stopAtElse && ifBlock && (std::strcmp(word, "else") == 0 || std::strcmp(word, "elif") == 0)) {
       *node = n;
       return 1;
     }
-    if (stopAtElse && ifBlock && (std::strcmp(word, "else") == 0 || std::strcmp(word, "elif") == 0)) {
-      *node = n;
-      return 1;
-    }
-    if (std::strcmp(word, startWord) == 0) {
-      NamedNode* inner = n->m_pNext;
-      if (!ScrSkipBlock(&inner, startWord, 0)) break;
-      n = inner;
-    }
+    if (std::strcmp(word, startWord) == 0) ++depth;
   }
   *node = nullptr;
   return 0;

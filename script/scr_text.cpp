@@ -1,5 +1,6 @@
 // Text statements, empty statements and choice lists: the statements that hand work to the
 // scene runtime's message windows.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -37,6 +38,19 @@ class TextOut {
   size_t len_ = 0;
 };
 
+// The speaker's name is kept to whole characters within this bound (the label shows 63
+// characters): a name made of many long variables would otherwise grow without end.
+constexpr size_t kSpeakerNameMax = 255;
+
+void AddToName(std::string* name, const char* s, size_t n) {
+  for (size_t i = 0; i < n;) {
+    const size_t len = std::min(ScrCharLen(s + i), n - i);
+    if (name->size() + len > kSpeakerNameMax) return;
+    name->append(s + i, len);
+    i += len;
+  }
+}
+
 // The name display "[...]": copied, and collected as the speaker's name.
 const char* NameDisplay(ScriptContext* ctx, const char* p, TextOut* out, bool hasWindow) {
   ScrSceneCalls* scene = ScrGetCalls().scene;
@@ -51,17 +65,17 @@ const char* NameDisplay(ScriptContext* ctx, const char* p, TextOut* out, bool ha
   while (*p != '\0' && *p != ']') {
     if (ScrIsDoubleByte(p)) {
       out->Put(p, 2);
-      name.append(p, 2);
+      AddToName(&name, p, 2);
       p += 2;
     } else if (*p == '\\' && p[1] != '\0') {
       // A backslash and the byte after it are passed; the name that follows is a string
       // variable whose value goes into the name only.
       char var[kTokenBufSize];
       p = ScrReadTextVarName(p + 2, var);
-      if (const char* value = ScrStringVar(ctx, var)) name += value;
+      if (const char* value = ScrStringVar(ctx, var)) AddToName(&name, value, std::strlen(value));
     } else {
       out->Put(p, 1);
-      name.push_back(*p);
+      AddToName(&name, p, 1);
       ++p;
     }
   }

@@ -104,8 +104,12 @@ long long TruncToInteger(double v) {
 
 char* FloatToText(float f, char* output, size_t cap) {
   const double value = static_cast<double>(f);
-  const long long whole = TruncToInteger(value);
   const long long frac = TruncToInteger((value - std::trunc(value)) * 1000000.0);
-  std::snprintf(output, cap, "%lld．%lld", whole, frac);
+  if (std::isfinite(value) && std::fabs(value) >= 9.2e18) {
+    // Beyond 64-bit integers a float is a whole number: its exact decimal text.
+    std::snprintf(output, cap, "%.0f．%lld", std::trunc(value), frac);
+  } else {
+    std::snprintf(output, cap, "%lld．%lld", TruncToInteger(value), frac);
+  }
   return output;
 }

@@ -52,6 +52,8 @@ class AppTest : public ::testing::Test {
     plat::headless::SetExePath(dir / "zor");
     std::filesystem::create_directories(dir / "txt");
     std::ofstream(dir / "txt/START.TXT", std::ios::binary) << "::START\r\n^ret\r\n::END\r\n";
+    // The installation file of a game folder: without it the start-up shows its message.
+    std::ofstream(dir / "setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
   }
   void TearDown() override {
     Stop();

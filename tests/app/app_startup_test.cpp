@@ -11,6 +11,7 @@
 #include "script/script_context.h"
 #include "script/script_lists.h"
 #include "platform/fault.h"
+#include "platform/ime.h"
 #include "platform/window.h"
 #include "tests/app/app_fixture.h"
 
@@ -26,6 +27,7 @@ TEST_F(AppTest, AHeadlessRunAsksTheQuitQuestionAndTearsDownInOrder) {
   ASSERT_TRUE(IsWindow(g_hWnd));
   EXPECT_TRUE(IsWindowVisible(g_hWnd));
   EXPECT_EQ(GetActiveWindow(), g_hWnd);
+  EXPECT_FALSE(IsImeEnabled(g_hWnd));  // the IME is off for the game window
   // Window mode: the menu bar is attached, the key manager's area is the picture.
   EXPECT_EQ(g_bMenuBarShown, 1);
   EXPECT_EQ(g_cApp.m_pKeyManager->m_nAreaW, 1280);
@@ -34,6 +36,11 @@ TEST_F(AppTest, AHeadlessRunAsksTheQuitQuestionAndTearsDownInOrder) {
   GetClientRect(g_hWnd, &client);
   EXPECT_EQ(client.right - client.left, 1280);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "save"));
+  // The installation paths: the setup.ini beside the program, a full installation in its folder.
+  CZorBase* zor = g_cApp.m_pZor;
+  EXPECT_EQ(std::string(zor->m_szSetupIni), std::string(zor->m_cExePath.GetDirectory()) + "setup.ini");
+  EXPECT_EQ(zor->m_nInstallType, 1);
+  EXPECT_EQ(std::string(zor->m_szCvPath), std::string(zor->m_cExePath.GetDirectory()) + "\\CV.QVA");
   // The interpreter's start: built-in variables and constants exist before the first statement.
   for (const char* name : {"reg", "dbg", "bgm"}) EXPECT_NE(NamedListFind(&g_RootContext.m_Vars, name), nullptr) << name;
   ASSERT_NE(NamedListFind(g_pConstants, "ALL"), nullptr);
@@ -70,7 +77,7 @@ TEST_F(AppTest, AHeadlessRunAsksTheQuitQuestionAndTearsDownInOrder) {
 
   // Start-up and teardown in their orders.
   const std::vector<std::string> startup = {
-      "NewVoiceSpeakers", "InitInstallPaths", "CreateEditWindows", "LoadSystemData",
+      "NewVoiceSpeakers", "CreateEditWindows", "LoadSystemData",
       "LoadGlobalVars", "LoadReadAlready", "ScanSaveSlots", "InitChannelLocks", "InitSound",
       "MakeSceneRecords", "MarkReadAlready", "InstallResetScene", "StartMoviePlayer",
       "InitWeather", "LoadNameWindow", "LoadMessageCells", "RunBlandLogo",

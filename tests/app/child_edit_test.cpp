@@ -24,9 +24,16 @@ struct Key {
 };
 std::vector<Key> g_parentKeys;
 int g_changes = 0;
+std::vector<plat::WORD> g_notes;  // the field's notifications, in order
+int g_focusThefts = -1;             // >= 0: the main window takes the focus back, counted
 
 plat::LRESULT Parent(plat::HWND h, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp) {
   if (msg == plat::WM_KEYDOWN || msg == plat::WM_SYSKEYDOWN) g_parentKeys.push_back({msg, wp});
+  if (msg == plat::WM_KILLFOCUS && g_focusThefts >= 0) {
+    ++g_focusThefts;
+    plat::SetFocus(h);
+  }
+  if (msg == plat::WM_COMMAND && plat::LOWORD(wp) == 1200) g_notes.push_back(plat::HIWORD(wp));
   if (msg == plat::WM_COMMAND && plat::HIWORD(wp) == plat::EN_CHANGE && plat::LOWORD(wp) == 1200) ++g_changes;
   return plat::DefWindowProc(h, msg, wp, lp);
 }
@@ -36,6 +43,8 @@ class ChildEditTest : public ::testing::Test {
   void SetUp() override {
     g_parentKeys.clear();
     g_changes = 0;
+    g_notes.clear();
+    g_focusThefts = -1;
     plat::WNDCLASSEX wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = Parent;
@@ -51,7 +60,10 @@ class ChildEditTest : public ::testing::Test {
   void TearDown() override { edit_.Destroy(); }
   void Drain() {
     plat::MSG m;
-    for (int i = 0; i < 1000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) plat::DispatchMessage(&m);
+    for (int i = 0; i < 1000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) {
+      if (m.message == plat::WM_PAINT && m.hwnd == edit_.m_hWnd) ++fieldPaints_;
+      plat::DispatchMessage(&m);
+    }
   }
   std::string Text() {
     char buf[512];
@@ -66,6 +78,7 @@ class ChildEditTest : public ::testing::Test {
 
   plat::HWND main_ = nullptr;
   CChildEditWnd edit_;
+  int fieldPaints_ = 0;
 };
 
 TEST_F(ChildEditTest, StartsHiddenAndTakesTheFocusAndTheImeWhenShown) {
@@ -88,14 +101,30 @@ TEST_F(ChildEditTest, StartsHiddenAndTakesTheFocusAndTheImeWhenShown) {
   EXPECT_FALSE(plat::headless::TextInputActive());
 }
 
+TEST_F(ChildEditTest, AFieldThatCannotKeepTheFocusIsAskedABoundedNumberOfTimes) {
+  g_focusThefts = 0;
+  edit_.Show(plat::SW_SHOW);
+  int thefts = g_focusThefts;
+  g_focusThefts = -1;
+  EXPECT_EQ(edit_.HasFocus(), 0);
+  EXPECT_EQ(edit_.IsVisible(), 1);
+  EXPECT_EQ(thefts, kFocusRetries);
+}
+
 TEST_F(ChildEditTest, TypedTextArrivesAsCp932WithAChangeAfterEach) {
   edit_.Show(plat::SW_SHOW);
   Drain();
   g_changes = 0;  // setting the text (at creation) notifies too
+  g_notes.clear();
   plat::headless::TypeText(Utf8(u8"コメントab😀"));  // the emoji has no CP932 form
   Drain();
   EXPECT_EQ(Text(), "コメントab");
   EXPECT_EQ(g_changes, 6);
+  // Each change is announced as the desktop's control does: EN_UPDATE, then EN_CHANGE (the save
+  // screen cuts the comment on EN_UPDATE).
+  std::vector<plat::WORD> want;
+  for (int i = 0; i < 6; ++i) want.insert(want.end(), {plat::EN_UPDATE, plat::EN_CHANGE});
+  EXPECT_EQ(g_notes, want);
   Press(plat::DIK_BACK);
   Press(plat::DIK_BACK);
   Press(plat::DIK_BACK);
@@ -143,7 +172,10 @@ TEST_F(ChildEditTest, CompositionHoldsTheKeysUntilItEnds) {
   Press(plat::DIK_RETURN);  // commits the composition: neither the field nor the game sees it
   EXPECT_EQ(Text(), "ab");
   EXPECT_TRUE(g_parentKeys.empty());
+  fieldPaints_ = 0;
   plat::headless::EndComposition();
+  Drain();
+  EXPECT_EQ(fieldPaints_, 1);  // the field repaints its whole text once the composition ends
   plat::headless::TypeText(Utf8(u8"仮名"));
   Drain();
   EXPECT_EQ(edit_.m_pIME->IsComposing(), 0);

@@ -12,10 +12,9 @@ namespace zor_test {
 class GameCallsRecorder : public GameSavedData,
                           public GameSound,
                           public GameScene,
-                          public GameScreens,
-                          public GamePaths {
+                          public GameScreens {
  public:
-  GameCalls Calls() { return {this, this, this, this, this}; }
+  GameCalls Calls() { return {this, this, this, this}; }
   std::vector<std::string> log;
   void Log(const std::string& s) { log.push_back(s); }
   int IndexOf(const std::string& s) const {
@@ -113,14 +112,6 @@ class GameCallsRecorder : public GameSavedData,
   int ConfigModeActive() override { return 0; }
   void CreateEditWindows(plat::HWND) override { Log("CreateEditWindows"); }
   void StartMoviePlayer(plat::HWND) override { Log("StartMoviePlayer"); }
-  void ShowVersionDialog(plat::HWND) override { Log("ShowVersionDialog"); }
-  void OpenOfficialPage() override { Log("OpenOfficialPage"); }
-
-  void InitInstallPaths(CZorBase* zor) override {
-    Log("InitInstallPaths");
-    StandInGameCalls().paths->InitInstallPaths(zor);
-  }
-  int FindFileOnCdDrives(CZorBase*, const char*, char*, int) override { return 0; }
 
   int ticks = 0;
 

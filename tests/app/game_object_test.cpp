@@ -2,11 +2,13 @@
 #include <fstream>
 
 #include "app/CKeyManager.h"
+#include "app/official_page.h"
 #include "gfx/VirtualScreen.h"
 #include "script/scene_calls.h"
 #include "script/script_lists.h"
 #include "platform/fault.h"
 #include "platform/clock.h"
+#include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "tests/app/app_fixture.h"
@@ -208,7 +210,7 @@ TEST_F(GameObjectTest, SaveFolderAFileOfThatNameCountsAndAFailureIsReported) {
   auto boxes = headless::TakeBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "ZOR");
-  EXPECT_EQ(boxes[0].text, std::string("指定のフォルダ ") + zor->m_szExeDir + "save\\no\\such が作成できません。");
+  EXPECT_EQ(boxes[0].text, std::string("指定のフォルダ ") + zor->m_cExePath.GetDirectory() + "save\\no\\such が作成できません。");
 }
 
 TEST_F(GameObjectTest, MaximiseEntersScaledFullScreenAndIsNeverLeftToTheDefault) {
@@ -228,11 +230,17 @@ TEST_F(GameObjectTest, MaximiseEntersScaledFullScreenAndIsNeverLeftToTheDefault)
 
 TEST_F(GameObjectTest, MenuCommandsAndTheSoundNotification) {
   Start();
+  headless::KeyDown(DIK_RETURN);  // closes the version box
   zor->OnMessage(g_hWnd, WM_COMMAND, 111, 0);
+  auto dialogs = headless::TakeDialogs();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].id, 151);
+  EXPECT_EQ(g_cApp.m_bNoAutoMinimize, 0);
   zor->OnMessage(g_hWnd, WM_COMMAND, 112, 0);
   zor->OnMessage(g_hWnd, WM_COMMAND, 33001, 0);
+  EXPECT_EQ(headless::ShellRequests(), std::vector<std::string>{g_szOfficialPageUrl});
   zor->OnMessage(g_hWnd, WM_USER + 1, 3, 0);
-  EXPECT_EQ(rec.log, (std::vector<std::string>{"ShowVersionDialog", "ReturnToTitle", "OpenOfficialPage", "OnSoundEnd 3"}));
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"ReturnToTitle", "OnSoundEnd 3"}));
   rec.log.clear();
   zor->m_bNudePatch = 1;
   zor->OnMessage(g_hWnd, WM_COMMAND, 33003, 0);
@@ -245,8 +253,10 @@ TEST_F(GameObjectTest, MenuCommandsAndTheSoundNotification) {
   // A command that arrives while one is handled is ignored.
   rec.log.clear();
   g_bInMenuCommand = 1;
+  zor->OnMessage(g_hWnd, WM_COMMAND, 112, 0);
   zor->OnMessage(g_hWnd, WM_COMMAND, 111, 0);
   EXPECT_TRUE(rec.log.empty());
+  EXPECT_TRUE(headless::TakeDialogs().empty());
   g_bInMenuCommand = 0;
 }
 

@@ -21,7 +21,8 @@ struct ZorRun {
   std::string transcript;
 };
 
-ZorRun RunZor(const std::string& timeline, std::vector<std::pair<std::string, std::string>> env = {}) {
+ZorRun RunZor(const std::string& timeline, std::vector<std::pair<std::string, std::string>> env = {},
+              bool withSetupIni = true) {
   ZorRun r;
   r.dir = zor_test::MakeTempFolder("e2e");
   std::ofstream(r.dir + "/timeline.txt") << timeline;
@@ -29,9 +30,10 @@ ZorRun RunZor(const std::string& timeline, std::vector<std::pair<std::string, st
   env.push_back({"ZOR_TIMELINE", r.dir + "/timeline.txt"});
   env.push_back({"ZOR_TRANSCRIPT", r.dir + "/transcript.txt"});
   env.push_back({"XDG_RUNTIME_DIR", r.dir});  // a lock of its own
-  // A game folder of its own: a link to the binary and the first script.
+  // A game folder of its own: a link to the binary, the first script and the installation file.
   std::filesystem::create_directories(r.dir + "/txt");
   std::ofstream(r.dir + "/txt/START.TXT", std::ios::binary) << "::START\r\n^ret\r\n::END\r\n";
+  if (withSetupIni) std::ofstream(r.dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
   std::filesystem::create_symlink(ZOR_BINARY, r.dir + "/zor");
   r.result = RunProcess({"timeout", "-k", "5", "60", r.dir + "/zor"}, env);
   r.transcript = ReadTextFile(r.dir + "/transcript.txt");
@@ -68,6 +70,23 @@ TEST(HeadlessRun, AnswersAreTakenInOrderThenOk) {
   EXPECT_EQ(r.transcript, "title Halvenmoor\n" + box + box + box + "exit 0\n");
   ZorRun one = RunZor("100 close\n200 close\n", {{"ZOR_ANSWERS", "ok"}});
   EXPECT_EQ(one.transcript, "title Halvenmoor\n" + box + "exit 0\n");
+}
+
+TEST(HeadlessRun, TheMenuCommandsOfTheRunningProgram) {
+  // The version box (Return closes it), the maker's page, then the quit item and its question.
+  ZorRun r = RunZor("100 menu 111\n200 key down 0x1C\n250 key up 0x1C\n400 menu 33001\n600 menu 113\n");
+  EXPECT_EQ(r.result.status, 0) << r.result.output;
+  EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\ndialog バージョン情報\n"
+                                         u8"shell https://www.example.com/halvenmoor/\n"
+                                         u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
+}
+
+TEST(HeadlessRun, AGameFolderWithoutItsInstallationFileStartsAfterTheMessage) {
+  ZorRun r = RunZor("200 close\n", {}, false);
+  EXPECT_EQ(r.result.status, 0) << r.result.output;
+  EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\nbox ZOR | 初期化ファイルが開けませんでした。\n"
+                                         u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
+  EXPECT_TRUE(std::filesystem::is_directory(r.dir + "/save"));
 }
 
 TEST(HeadlessRun, UnreadableVariablesAreReported) {

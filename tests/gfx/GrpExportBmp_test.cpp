@@ -144,4 +144,13 @@ TEST_F(ExportTest, AMissingSaveFolderIsReported) {
   EXPECT_EQ(boxes[0].text, "指定のフォルダ " + dir_.path() + "\\save\\bmp が作成できません。");
 }
 
+TEST_F(ExportTest, AFileNamedLikeTheFolderFailsAtTheCreation) {
+  Put(dir_ / "save/bmp", picB_);  // a file where the folder belongs: the folder check passes
+  EXPECT_EQ(WriteBmpFile(nullptr, "x.bmp", picA_.data(), 8), 0);
+  auto boxes = plat::headless::TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "出力ＢＭＰファイルの生成に失敗しました。");
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "save/bmp"));
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // clipping, and path selection by the clipped width.
 #include "gfx/pix_blend.h"
 
+#include <algorithm>
+
 #include "gfx/pix_copy.h"
 #include "tests/gfx/pix_fixture.h"
 
@@ -29,9 +31,9 @@ TEST(PixBltAlpha, HandComputedPixelOnBothPaths) {
   }
 }
 
-// Every source byte against every destination byte for every factor: the MMX path matches the
-// lane reference exactly, and differs from the plain path by at most one step in each colour
-// channel, not at all for even factors.
+// Every source byte against every destination byte for every factor: the MMX path at each lane
+// width matches the lane reference exactly, and differs from the plain path by at most one step in
+// each colour channel, not at all for even factors.
 TEST(PixBlendPaths, AllSourcesDestinationsAndFactors) {
   Buf src(256, 256), base(256, 256);
   for (int y = 0; y < 256; ++y)
@@ -41,71 +43,96 @@ TEST(PixBlendPaths, AllSourcesDestinationsAndFactors) {
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x) src.set(x, y, {uint8_t(x), uint8_t(255 - x), uint8_t(x ^ 0xA5), uint8_t(f)});
     for (int kernel = 0; kernel < 2; ++kernel) {
-      std::memcpy(plain->m_pBits, base->m_pBits, 256 * 256 * 4);
-      std::memcpy(mmx->m_pBits, base->m_pBits, 256 * 256 * 4);
-      if (kernel == 0) {
-        PixBltAlpha(plain.get(), src.get(), 0, 0, 256, 256, 0, 0);
-        PixBltAlpha(mmx.get(), src.get(), 0, 0, 256, 256, 0, 0);
-      } else {
-        PixBltConstAlpha(plain.get(), src.get(), 0, 0, 256, 256, 0, 0, f);
-        PixBltConstAlpha(mmx.get(), src.get(), 0, 0, 256, 256, 0, 0, f);
-      }
+      const auto blend = [&](CBuffer* dst) {
+        std::memcpy(dst->m_pBits, base->m_pBits, 256 * 256 * 4);
+        if (kernel == 0)
+          PixBltAlpha(dst, src.get(), 0, 0, 256, 256, 0, 0);
+        else
+          PixBltConstAlpha(dst, src.get(), 0, 0, 256, 256, 0, 0, f);
+      };
+      blend(plain.get());
+      // The lane reference, and its distance from the plain path (the buffers are contiguous).
+      std::vector<uint8_t> want(256 * 256 * 4);
+      const uint8_t *s = src->m_pBits, *b = base->m_pBits, *p = plain->m_pBits;
       int worst = 0;
-      for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
-          const uint8_t* s = src->Pixel(x, y);
-          const uint8_t* b = base->Pixel(x, y);
-          const uint8_t* m = mmx->Pixel(x, y);
-          const uint8_t* p = plain->Pixel(x, y);
-          for (int c = 0; c < 4; ++c)
-            if (m[c] != LaneBlend(s[c], b[c], f >> 1)) {
-              ADD_FAILURE() << "kernel " << kernel << " f " << f << " at " << x << "," << y << " c " << c;
-              return;
-            }
-          for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(m[c] - p[c]));
-        }
+      for (size_t i = 0; i < want.size(); ++i) {
+        want[i] = LaneBlend(s[i], b[i], f >> 1);
+        if (i % 4 != 3) worst = std::max(worst, std::abs(want[i] - p[i]));
+      }
       EXPECT_LE(worst, (f & 1) ? 1 : 0) << "kernel " << kernel << " f " << f;
+      ForEachLaneWidth([&] {
+        blend(mmx.get());
+        if (std::memcmp(mmx->m_pBits, want.data(), want.size()) == 0) return;
+        const size_t at = std::mismatch(want.begin(), want.end(), mmx->m_pBits).first - want.begin();
+        ADD_FAILURE() << "kernel " << kernel << " f " << f << " pixel " << at / 4 << " c " << at % 4;
+      });
     }
   }
 }
 
+// The opacity kernel's factor (alpha x opacity >> 8) >> 1 for every alpha and opacity, at each
+// lane width: one row holds every source alpha and is blended with each opacity below 255.
+TEST(PixBlendPaths, OpacityFactorForEveryAlphaAndOpacity) {
+  Buf src(256, 1), start(256, 1);
+  for (int x = 0; x < 256; ++x) {
+    src.set(x, 0, {255, 0, 200, uint8_t(x)});
+    start.set(x, 0, {0, 255, 17, 255});
+  }
+  ForEachLaneWidth([&] {
+    Buf dst(256, 1, true);
+    for (int op = 0; op < 255; ++op) {
+      std::memcpy(dst->m_pBits, start->m_pBits, 256 * 4);
+      PixBltAlphaOpacity(dst.get(), src.get(), 0, 0, 256, 1, 0, 0, op);
+      for (int x = 0; x < 256; ++x) {
+        const Px s = src.at(x, 0), d = start.at(x, 0);
+        const int f = (x * op >> 8) >> 1;
+        const Px want{LaneBlend(s[0], d[0], f), LaneBlend(s[1], d[1], f), LaneBlend(s[2], d[2], f),
+                      LaneBlend(s[3], d[3], f)};
+        ASSERT_EQ(dst.at(x, 0), want) << "opacity " << op << " alpha " << x;
+      }
+    }
+  });
+}
+
 TEST(PixBlendPaths, MmxPathMatchesLaneReferenceForEveryKernel) {
-  // Odd widths of the rectangle inside an even total exercise the four- and two-pixel steps.
+  // A width of 38 walks the eight-, four- and two-pixel steps in every row.
   Buf src(38, 5), base(38, 5), start(38, 5);
   src.noise(1);
   base.noise(2);
   start.noise(3);
-  for (int kernel = 0; kernel < 7; ++kernel) {
-    Buf dst(38, 5, true);
-    std::memcpy(dst->m_pBits, start->m_pBits, 38 * 5 * 4);
-    const int op = 77;
-    switch (kernel) {
-      case 0: PixBltAlphaOpacity(dst.get(), src.get(), 0, 0, 38, 5, 0, 0, op); break;
-      case 1: PixBltAdd(dst.get(), src.get(), 0, 0, 38, 5, 0, 0); break;
-      case 2: PixBltSub(dst.get(), src.get(), 0, 0, 38, 5, 0, 0); break;
-      case 3: PixBltOver(dst.get(), src.get(), 0, 0, 38, 5, 0, 0, base.get(), 0, 0); break;
-      case 4: PixBltOverAdd(dst.get(), src.get(), 0, 0, 38, 5, 0, 0, base.get()); break;
-      case 5: PixBltOverSub(dst.get(), src.get(), 0, 0, 38, 5, 0, 0, base.get()); break;
-      case 6: PixBltConstAlpha(dst.get(), src.get(), 0, 0, 38, 5, 0, 0, 201); break;
-    }
-    for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 38; ++x) {
-        Px s = src.at(x, y), b = base.at(x, y), d = start.at(x, y), want;
-        for (int c = 0; c < 4; ++c) {
-          const int o = LaneBlend(s[c], b[c], s[3] >> 1);
-          switch (kernel) {
-            case 0: want[c] = LaneBlend(s[c], d[c], (s[3] * op >> 8) >> 1); break;
-            case 1: want[c] = LaneAdds(d[c], s[c]); break;
-            case 2: want[c] = LaneSubs(d[c], s[c]); break;
-            case 3: want[c] = static_cast<uint8_t>(o); break;
-            case 4: want[c] = LaneAdds(d[c], o); break;
-            case 5: want[c] = LaneSubs(d[c], o); break;
-            case 6: want[c] = LaneBlend(s[c], d[c], 201 >> 1); break;
-          }
-        }
-        ASSERT_EQ(dst.at(x, y), want) << "kernel " << kernel << " at " << x << "," << y;
+  ForEachLaneWidth([&] {
+    for (int kernel = 0; kernel < 7; ++kernel) {
+      Buf dst(38, 5, true);
+      std::memcpy(dst->m_pBits, start->m_pBits, 38 * 5 * 4);
+      const int op = 77;
+      switch (kernel) {
+        case 0: PixBltAlphaOpacity(dst.get(), src.get(), 0, 0, 38, 5, 0, 0, op); break;
+        case 1: PixBltAdd(dst.get(), src.get(), 0, 0, 38, 5, 0, 0); break;
+        case 2: PixBltSub(dst.get(), src.get(), 0, 0, 38, 5, 0, 0); break;
+        case 3: PixBltOver(dst.get(), src.get(), 0, 0, 38, 5, 0, 0, base.get(), 0, 0); break;
+        case 4: PixBltOverAdd(dst.get(), src.get(), 0, 0, 38, 5, 0, 0, base.get()); break;
+        case 5: PixBltOverSub(dst.get(), src.get(), 0, 0, 38, 5, 0, 0, base.get()); break;
+        case 6: PixBltConstAlpha(dst.get(), src.get(), 0, 0, 38, 5, 0, 0, 201); break;
       }
-  }
+      for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 38; ++x) {
+          Px s = src.at(x, y), b = base.at(x, y), d = start.at(x, y), want;
+          for (int c = 0; c < 4; ++c) {
+            const int o = LaneBlend(s[c], b[c], s[3] >> 1);
+            switch (kernel) {
+              case 0: want[c] = LaneBlend(s[c], d[c], (s[3] * op >> 8) >> 1); break;
+              case 1: want[c] = LaneAdds(d[c], s[c]); break;
+              case 2: want[c] = LaneSubs(d[c], s[c]); break;
+              case 3: want[c] = static_cast<uint8_t>(o); break;
+              case 4: want[c] = LaneAdds(d[c], o); break;
+              case 5: want[c] = LaneSubs(d[c], o); break;
+              case 6: want[c] = LaneBlend(s[c], d[c], 201 >> 1); break;
+            }
+          }
+          ASSERT_EQ(dst.at(x, y), want) << "kernel " << kernel << " at " << x << "," << y;
+        }
+    }
+  });
 }
 
 TEST(PixBlendPaths, PlainPathsPerKernel) {

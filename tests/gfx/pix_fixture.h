@@ -9,6 +9,7 @@
 
 #include "app/app_base.h"
 #include "gfx/CBuffer.h"
+#include "gfx/pix_lanes.h"
 
 namespace pixtest {
 
@@ -75,6 +76,17 @@ inline uint8_t LaneBlend(int s, int d, int f) {
 }
 inline uint8_t LaneAdds(int a, int b) { return static_cast<uint8_t>(a + b > 255 ? 255 : a + b); }
 inline uint8_t LaneSubs(int a, int b) { return static_cast<uint8_t>(a - b < 0 ? 0 : a - b); }
+// Runs body once per lane width of the MMX paths the processor offers (four-pixel SSE2 always,
+// eight-pixel AVX2 where present), forcing the choice; the processor's default afterwards.
+template <class F>
+void ForEachLaneWidth(F body) {
+  for (bool wide : {false, true}) {
+    if (PixSetWideLanes(wide) != wide) continue;
+    SCOPED_TRACE(wide ? "AVX2 lanes" : "SSE2 lanes");
+    body();
+  }
+  PixSetWideLanes(true);
+}
 inline uint8_t PlainBlend(int s, int d, int a) { return static_cast<uint8_t>(d + ((s - d) * a >> 8)); }
 
 }  // namespace pixtest

@@ -193,6 +193,34 @@ TEST_F(MenuTest, TheKeyboardOpensAndWalksTheMenu) {
   EXPECT_EQ(std::count(msgs.begin(), msgs.end(), WM_KEYDOWN), 0);  // the keys went to the menu
 }
 
+TEST_F(MenuTest, AltClosesTheMenuAndItsReleaseDoesNotOpenItAgain) {
+  int opened = 0;
+  g_on = [&opened](HWND, UINT msg) {
+    if (msg != WM_ENTERMENULOOP) return;
+    if (++opened == 1) {
+      headless::KeyDown(DIK_LMENU);  // closes the menu
+      headless::KeyUp(DIK_LMENU);
+    } else {
+      headless::KeyDown(DIK_ESCAPE);  // opened again by the release: close it for the check below
+    }
+  };
+  ClickTitle(0);
+  Drain();
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(MenuLoopActive());
+  // The next tap of Alt opens it as ever.
+  g_on = [&opened](HWND, UINT msg) {
+    if (msg == WM_ENTERMENULOOP) {
+      ++opened;
+      headless::KeyDown(DIK_ESCAPE);
+    }
+  };
+  headless::KeyDown(DIK_LMENU);
+  headless::KeyUp(DIK_LMENU);
+  Drain();
+  EXPECT_EQ(opened, 2);
+}
+
 TEST_F(MenuTest, TheOpenPopupIsDrawnWithGreyedAndCheckedItems) {
   Picture closed = ComposeWindowWithMenu(hwnd_);
   EXPECT_EQ(closed.height, 720 + kMenuHeight);

@@ -142,8 +142,8 @@ TEST_F(SystemCommands, FontChangesOnlyWhenSomethingDiffers) {
   RUN1(u8"fnt(28,0xFF,2,0x123)");
   EXPECT_TRUE(Calls().Logged("RemakeFont:28,255," + std::to_string((2u << 24) | 0x123u)));
   Calls().TakeLog();
-  RUN1(u8"fnt(28,0xFF,0,0x456)");  // a zero outline width leaves the outline
-  EXPECT_FALSE(Calls().Logged("RemakeFont:28,255,1110"));
+  RUN1(u8"fnt(28,0xFF,0,0x456)");  // a zero outline width leaves the outline: nothing differs
+  for (const std::string& l : Calls().log) EXPECT_NE(l.rfind("RemakeFont", 0), 0u) << l;
   RUN1(u8"fnt(30,0xFF,0,0x456)");
   EXPECT_TRUE(Calls().Logged("RemakeFont:30,255," + std::to_string((2u << 24) | 0x123u)));
 }

@@ -86,6 +86,38 @@ TEST_F(Mend, SkipsThatReachTheEndStop) {
   }
 }
 
+TEST_F(Mend, DeeplyNestedBlocksAreSkippedWithoutExhaustingTheStack) {
+  std::vector<std::u8string> lines = {u8"::START", u8"%dbg=1", u8"^if(1==2)"};
+  constexpr int kDepth = 60000;
+  for (int i = 0; i < kDepth; ++i) lines.push_back(u8"^if(1==2)");
+  lines.push_back(u8"^else");  // an else of a nested block ends nothing
+  for (int i = 0; i < kDepth; ++i) lines.push_back(u8"^endi");
+  for (const char8_t* s : {u8"^else", u8"debug(\"out\")", u8"^endi", u8"exit", u8"::END"}) lines.push_back(s);
+  ASSERT_TRUE(WriteScriptTxt(Dir(), "START", ScriptText(lines)));
+  StartAfterLabel();
+  Run();
+  EXPECT_EQ(Debug(), (std::vector<std::string>{"out"}));
+}
+
+TEST_F(Mend, StringAssignmentsStayWithinTheirBound) {
+  // A value of 65,535 bytes: "x" and double-byte characters.
+  std::string a = "x";
+  while (a.size() + 2 <= 65535) a += "\x82\xA0";
+  NamedListAppend("a", &g_RootContext.m_Vars, '$', a.c_str());
+  NamedListAppend("s", &g_RootContext.m_Vars, '$', "y");
+  // A statement of nearly 64 KB joining the long value 20,000 times.
+  std::u8string join = u8"$s+=$a";
+  for (int i = 1; i < 20000; ++i) join += u8"+$a";
+  Write("START", {u8"::START", join, u8"exit", u8"::END"});
+  StartAfterLabel();
+  Run();
+  const std::string s = NodeStr(Var("s"));
+  EXPECT_EQ(s.size(), 65534u);  // "y", "x" and whole characters up to 65,535 bytes
+  EXPECT_EQ(s.substr(0, 2), "yx");
+  EXPECT_EQ(s.substr(s.size() - 2), "\x82\xA0");
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(Mend, RunningPastTheLastStatementStops) {
   Write("START", {u8"::START", u8"%dbg=0", u8"::END"});
   StartAfterLabel();
@@ -195,6 +227,9 @@ TEST_F(Mend, ShellOpensOnlyAddressesAndFilesOfTheGame) {
       EXPECT_TRUE(boxes.empty());
     }
   }
+  // The address reached the layer's shell (the files above lie outside the executable's folder,
+  // which the layer refuses on its own side).
+  EXPECT_EQ(plat::headless::ShellRequests(), (std::vector<std::string>{"https://example.com/a", "HTTP://example.com"}));
   Write("START", {u8"::START", u8"float(11)", u8"exit", u8"::END"});
   Calls().Reset();
   StartAfterLabel();
@@ -213,6 +248,18 @@ TEST_F(Mend, JumpTargetsKeepToTokenCharactersAndThirtyOneBytes) {
     Run();
     EXPECT_EQ(Boxes(), (std::vector<Box>{{"スクリプトエラー", "^go のジャンプ先指定が間違っています。"}}));
     EXPECT_STREQ(g_szScriptFile, "START");
+    Calls().Reset();
+  }
+  // Written out, a file name must be followed by "." or ")".
+  for (const char8_t* stmt : {u8"^go(OTHER", u8"^gsb(OTHER", u8"^go(OTHER-X)"}) {
+    SCOPED_TRACE(reinterpret_cast<const char*>(stmt));
+    Write("OTHER", {u8"::START", u8"exit", u8"::END"});
+    Write("START", {u8"::START", stmt, u8"exit", u8"::END"});
+    StartAfterLabel();
+    Run();
+    EXPECT_EQ(Boxes(), (std::vector<Box>{{"スクリプトエラー", "^go のジャンプ先指定が間違っています。"}}));
+    EXPECT_STREQ(g_szScriptFile, "START");
+    EXPECT_EQ(FrameNames(), (std::vector<std::string>{"top"}));
     Calls().Reset();
   }
   // Thirty-one bytes are a name.

@@ -51,6 +51,21 @@ TEST_F(TextStatements, NameDisplayCollectsTheSpeaker) {
   EXPECT_EQ(Calls().log.front(), "ShowCurrentWindow");
 }
 
+TEST_F(TextStatements, TheSpeakerNameIsBounded) {
+  // Long values joined many times: the name keeps whole characters within 255 bytes.
+  std::string a = "x";
+  while (a.size() + 2 <= 65535) a += "\x82\xA0";
+  NamedListAppend("a", &g_RootContext.m_Vars, '$', a.c_str());
+  std::u8string line = u8"[";
+  for (int i = 0; i < 1000; ++i) line += u8"\\sa";
+  line += u8"]「あ」";
+  Write("START", {u8"::START", line, u8"::END"});
+  StartAfterLabel();
+  Pass();
+  EXPECT_EQ(Calls().speakerName, a.substr(0, 255));  // "x" and 127 whole characters
+  EXPECT_STREQ(g_pTextBuffer, Cp(u8"[]「あ」").c_str());
+}
+
 TEST_F(TextStatements, WithoutAWindowTheMessagesShowAndTheScriptGoesOn) {
   Calls().hasWindow = false;
   Write("START", {u8"::START", u8"[名]「あ」", u8"/はい/いいえ//", u8"::END"});

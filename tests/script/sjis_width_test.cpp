@@ -55,7 +55,8 @@ TEST(SjisWidth, FloatText) {
   struct Case {
     float f;
     const char* text;
-  } cases[] = {{1.5f, "1．500000"}, {-2.25f, "-2．-250000"}, {-0.5f, "0．-500000"}, {0.0f, "0．0"}, {7.0f, "7．0"}};
+  } cases[] = {{1.5f, "1．500000"}, {-2.25f, "-2．-250000"}, {-0.5f, "0．-500000"}, {0.0f, "0．0"}, {7.0f, "7．0"},
+               {1e20f, "100000002004087734272．0"}, {-3e38f, "-300000000549775575777803994281145270272．0"}};
   for (const Case& c : cases) {
     char out[64];
     EXPECT_STREQ(FloatToText(c.f, out, sizeof out), c.text) << c.f;

@@ -1,5 +1,0 @@
-#include "app/menu_items.h"
-
-void EnableMenuCommand(int, int) {}
-void CheckMenuCommand(int, int) {}
-void EnableIme(plat::HWND, int) {}
