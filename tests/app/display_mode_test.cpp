@@ -349,11 +349,14 @@ TEST_F(DisplayModes, CopiesToTheWindowLandAtTheOffsetsAnywhereOnAWideDesktop) {
   SetScreenMode(hwnd, 2, 0);
   Pump();
   auto* vs4 = reinterpret_cast<uint32_t*>(g_pVs4Bits);
+  const uint64_t before = headless::PresentedHash();
   vs4[700 * 1280 + 1200] = 0x00ABCDEF;
+  EXPECT_EQ(headless::PresentedHash(), before);  // not presented yet
   UpdateScreenRect(1200, 700, 1, nullptr, 1200, 700, 1);
   Pump();
   Picture pic = headless::Presented();
   EXPECT_EQ(pic.pixels[static_cast<size_t>(700 + 360) * 2560 + 1200 + 640] & 0xFFFFFF, 0xABCDEFu);
+  EXPECT_NE(headless::PresentedHash(), before);  // the hash sees a single pixel
 }
 
 }  // namespace
