@@ -222,6 +222,19 @@ TEST_F(FullScreenHooksTest, EscReturnsToWindowMode) {
   g_cApp.m_pZor->OnMessage(g_hWnd, WM_KEYUP, VK_ESCAPE, 0);
   EXPECT_EQ(g_nScreenMode, 0);
   EXPECT_EQ(g_bInKeyUp, 0);
+  // Esc in window mode changes nothing: no style change (which would sleep 500 ms), no move.
+  RECT before, after;
+  GetWindowRect(g_hWnd, &before);
+  MoveWindow(g_hWnd, before.left + 7, before.top + 5, before.right - before.left, before.bottom - before.top, 0);
+  DWORD t0 = GetTickCount();
+  LONG style = GetWindowLong(g_hWnd, GWL_STYLE);
+  g_cApp.m_pZor->OnMessage(g_hWnd, WM_KEYUP, VK_ESCAPE, 0);
+  EXPECT_EQ(g_nScreenMode, 0);
+  EXPECT_EQ(GetTickCount(), t0);
+  EXPECT_EQ(GetWindowLong(g_hWnd, GWL_STYLE), style);
+  GetWindowRect(g_hWnd, &after);
+  EXPECT_EQ(after.left, before.left + 7);
+  EXPECT_EQ(after.top, before.top + 5);
 }
 
 TEST_F(FullScreenHooksTest, TheClickThatClosedAMenuDoesNotReachTheGame) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "app/object_faults.h"
@@ -291,6 +292,19 @@ TEST_F(DisplayModes, PatternReachesTheWindowAndTheRestIsBlack) {
             ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << " not " << want;
           }
         }
+      if (mode != 1) {
+        // The cursor mapping agrees with the picture, also where a small desktop clips it.
+        int l = std::max<int>(pr.left, 0), t = std::max<int>(pr.top, 0);
+        int r = std::min<int>(pr.right, pic.width) - 1, b = std::min<int>(pr.bottom, pic.height) - 1;
+        for (POINT c : {POINT{l, t}, POINT{r, b}, POINT{(l + r) / 2, (t + b) / 2}}) {
+          POINT g = c;
+          ClientToGamePoint(&g);
+          ASSERT_TRUE(g.x >= 0 && g.x < 1280 && g.y >= 0 && g.y < 720) << g.x << "," << g.y;
+          EXPECT_EQ(pic.pixels[static_cast<size_t>(c.y) * pic.width + c.x] & 0xFFFFFF,
+                    vs4[static_cast<size_t>(g.y) * 1280 + g.x] & 0xFFFFFF)
+              << "client " << c.x << "," << c.y << " game " << g.x << "," << g.y;
+        }
+      }
       EXPECT_EQ(pic.width, mode == 0 ? 1280 : dw);
       if (mode != 0) {
         EXPECT_EQ(pic.height, dh);  // (mode 0 has no menu here: its client is taller)
@@ -335,11 +349,14 @@ TEST_F(DisplayModes, CopiesToTheWindowLandAtTheOffsetsAnywhereOnAWideDesktop) {
   SetScreenMode(hwnd, 2, 0);
   Pump();
   auto* vs4 = reinterpret_cast<uint32_t*>(g_pVs4Bits);
+  const uint64_t before = headless::PresentedHash();
   vs4[700 * 1280 + 1200] = 0x00ABCDEF;
+  EXPECT_EQ(headless::PresentedHash(), before);  // not presented yet
   UpdateScreenRect(1200, 700, 1, nullptr, 1200, 700, 1);
   Pump();
   Picture pic = headless::Presented();
   EXPECT_EQ(pic.pixels[static_cast<size_t>(700 + 360) * 2560 + 1200 + 640] & 0xFFFFFF, 0xABCDEFu);
+  EXPECT_NE(headless::PresentedHash(), before);  // the hash sees a single pixel
 }
 
 }  // namespace
@@ -428,6 +445,32 @@ TEST_F(DisplayModes, ResyncLeavesTheWindowWhenTheDesktopIsTheSameAndLaysItOutOth
   EXPECT_EQ(areaW, 1280);
   EXPECT_EQ(areaH, 720);
   EXPECT_EQ(g_nScreenMode, 2);  // the mode itself is not changed here
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's mode is captured once, when asked with a non-zero flag or on the first entry into
+// full screen, and kept when the desktop changes later.
+TEST_F(DisplayModes, TheDesktopModeIsCapturedOnce) {
+  Open(1600, 1200);
+  headless::SetDesktop(1600, 1200, 16, 75);
+  EXPECT_EQ(CaptureDesktopMode(0, 0), 0);
+  EXPECT_EQ(g_dmDesktop.dmPelsWidth, 0u);
+  EXPECT_EQ(CaptureDesktopMode(1, 0), 0);
+  EXPECT_EQ(g_dmDesktop.dmSize, 156);
+  EXPECT_EQ(g_dmDesktop.dmPelsWidth, 1600u);
+  EXPECT_EQ(g_dmDesktop.dmPelsHeight, 1200u);
+  EXPECT_EQ(g_dmDesktop.dmBitsPerPel, 16u);
+  EXPECT_EQ(g_dmDesktop.dmDisplayFrequency, 75u);
+  EXPECT_EQ(g_dmDesktop.dmFields & (DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT),
+            DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT);
+  headless::SetDesktop(1920, 1080);
+  EXPECT_EQ(CaptureDesktopMode(1, 0), 0);
+  SetScreenMode(hwnd, 2, 0);
+  EXPECT_EQ(g_dmDesktop.dmPelsWidth, 1600u);
+  EXPECT_EQ(g_dmDesktop.dmBitsPerPel, 16u);
 }
 
 }  // namespace

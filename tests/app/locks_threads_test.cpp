@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
 
 #include "app/CCriticalSection.h"
@@ -119,6 +121,28 @@ TEST(CThread, StopReturnsAfterTheBodyAndIsIdempotent) {
   c.Stop();
   EXPECT_EQ(c.steps.load(), steps);
   EXPECT_EQ(c.StopEvent(), nullptr);
+}
+
+class StackProbe : public CThread {
+ public:
+  size_t stack = 0;
+  ~StackProbe() override { Stop(); }
+  unsigned Run() override {
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      pthread_attr_getstacksize(&attr, &stack);
+      pthread_attr_destroy(&attr);
+    }
+    return 0;
+  }
+};
+
+TEST(CThread, TheThreadRunsOnATwoMegabyteStack) {
+  StackProbe p;
+  ASSERT_EQ(p.Start(), 0);
+  p.Stop();  // waits for the body
+  EXPECT_GE(p.stack, 2097152u);
+  EXPECT_LT(p.stack, 2097152u + 65536u);  // not the 8 MB a thread gets by default
 }
 
 TEST(CThread, StartFailsWhenEventOrThreadCannotBeMade) {

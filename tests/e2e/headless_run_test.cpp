@@ -66,6 +66,16 @@ TEST(HeadlessRun, QuitAndTheTimeLimitEndTheRun) {
   EXPECT_EQ(m.transcript, "title Halvenmoor\nexit 0\n");
 }
 
+TEST(HeadlessRun, AnswersAreTakenInOrderThenOk) {
+  // Cancel keeps the game running; the next close box gets OK once the answers ran out.
+  ZorRun r = RunZor("100 close\n200 close\n300 close\n", {{"ZOR_ANSWERS", "cancel,CANCEL"}});
+  EXPECT_EQ(r.result.status, 0) << r.result.output;
+  const std::string box = zor_test::Utf8(u8"box 確認 | 終了してもよろしいですか？\n");
+  EXPECT_EQ(r.transcript, "title Halvenmoor\n" + box + box + box + "exit 0\n");
+  ZorRun one = RunZor("100 close\n200 close\n", {{"ZOR_ANSWERS", "ok"}});
+  EXPECT_EQ(one.transcript, "title Halvenmoor\n" + box + "exit 0\n");
+}
+
 TEST(HeadlessRun, TheMenuCommandsOfTheRunningProgram) {
   // The version box (Return closes it), the maker's page, then the quit item and its question.
   ZorRun r = RunZor("100 menu 111\n200 key down 0x1C\n250 key up 0x1C\n400 menu 33001\n600 menu 113\n");

@@ -120,13 +120,26 @@ TEST_F(GrpLoadTest, CellAnimationThroughTheLoader) {
   CellAnimSpec spec;
   spec.cells = {{0, 0, 4, 2, 'a', Opaque(PatternPixels(4, 2, 1))}, {1, 0, 2, 1, 'b', Pixels(2, Rgba{9, 9, 9, 255})}};
   spec.steps = {{0, {0}}, {2, {1}}};
-  Archive({{"face.cmp", HuffPack(WriteAbmCells(spec))}});
-  Load("face");
-  ASSERT_EQ(img_.m_nKind, 2);
-  Pixels base = ReadPixels(img_.m_ppBlocks[0], 4, 2);
-  EXPECT_EQ(base[1], Rgba{});
-  EXPECT_EQ(base[3], spec.cells[0].pixels[3]);
-  EXPECT_EQ(img_.m_ppGroups[1]->bRepeat, 0u);
+  const std::vector<uint8_t> file = WriteAbmCells(spec);
+  int n = 0;
+  for (const char* source : {"loose", "archive", "packed archive", "packed loose"}) {
+    SCOPED_TRACE(source);
+    const std::string name = "face" + std::to_string(n++), s = source;
+    if (s == "loose") Loose(name + ".abm", file);
+    if (s == "packed loose") Loose(name + ".cmp", HuffPack(file));
+    if (s == "archive") Archive({{name + ".abm", file}});
+    if (s == "packed archive") Archive({{name + ".cmp", HuffPack(file)}});
+    Load(name.c_str());
+    EXPECT_TRUE(plat::headless::TakeBoxes().empty());
+    ASSERT_EQ(img_.m_nKind, 2);
+    Pixels base = ReadPixels(img_.m_ppBlocks[0], 4, 2);
+    EXPECT_EQ(base[1], Rgba{});  // cleared under group 1
+    EXPECT_EQ(base[3], spec.cells[0].pixels[3]);
+    EXPECT_EQ(ReadPixels(img_.m_ppBlocks[1], 2, 1), spec.cells[1].pixels);
+    EXPECT_EQ(img_.m_ppGroups[1]->bRepeat, 0u);
+    arc_.Close();
+    g_pGrpArc = nullptr;
+  }
 }
 
 TEST_F(GrpLoadTest, LooseBitmapBeatsArchiveAbmAndAbmBeatsBitmap) {

@@ -21,6 +21,19 @@ TEST(Cp932, RoundTripsTheCodesShiftJisMapsDifferently) {
   EXPECT_EQ(plat::Utf8ToCp932(zor_test::Utf8(u8"確認")), "確認");
 }
 
+TEST(Cp932, LeadBytesAreTheTwoRangesOnly) {
+  const struct {
+    unsigned char c;
+    bool lead;
+  } cases[] = {{0x5C, false}, {0x80, false}, {0x81, true}, {0x9F, true}, {0xA0, false}, {0xDF, false},
+               {0xE0, true},  {0xFC, true},  {0xFD, false}, {0xFF, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(plat::IsLeadByte(c.c), c.lead) << int{c.c};
+    const char s[] = {static_cast<char>(c.c), 'A', 0};
+    EXPECT_EQ(plat::CharLen(s), c.lead ? 2u : 1u) << int{c.c};
+  }
+}
+
 TEST(Cp932, LiteralsAreCompiledAsCp932) { EXPECT_EQ(std::string("表"), "\x95\x5C"); }
 
 TEST(Cp932, FoldingNeverTouchesTrailBytes) {

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include <fstream>
 
@@ -68,6 +73,9 @@ TEST(PathResolver, MatchesEveryComponentWithoutCaseAndPrefersExactNames) {
   std::ofstream(dir + "/grp/Other.bmp") << "b";
   InvalidatePathCache();
   EXPECT_EQ(ResolvePath((dir + "\\GRP\\title.BMP").c_str()), dir + "/grp/title.BMP");  // exact wins
+  std::remove((dir + "/grp/title.BMP").c_str());
+  InvalidatePathCache();
+  EXPECT_EQ(ResolvePath((dir + "\\GRP\\title.BMP").c_str()), dir + "/grp/Title.bmp");  // no exact name: any case
   EXPECT_EQ(ResolvePath((dir + "\\GRP\\other.bmp").c_str()), dir + "/grp/Other.bmp");
   EXPECT_TRUE(FileExists((dir + "\\Grp\\OTHER.BMP").c_str()));
   EXPECT_FALSE(FileExists((dir + "\\Grp\\nothere.bmp").c_str()));
@@ -78,6 +86,32 @@ TEST(PathResolver, MatchesEveryComponentWithoutCaseAndPrefersExactNames) {
   InvalidatePathCache();
   EXPECT_EQ(ResolvePath((dir + "\\表示\\TITLE.BMP").c_str()), folder + "/Title.bmp");
   EXPECT_EQ(ListDirectory(dir.c_str()).size(), 2u);
+}
+
+TEST(FileTimes, ModifiedTimeIsInLocalTime) {
+  std::string dir = zor_test::MakeTempFolder("times");
+  std::ofstream(dir + "/Save00.dat") << "x";
+  struct timeval tv[2] = {{86400 * 366 + 3600, 0}, {86400 * 366 + 3600, 0}};  // 1971-01-02 01:00:00 UTC
+  ASSERT_EQ(utimes((dir + "/Save00.dat").c_str(), tv), 0);
+  const char* old = std::getenv("TZ");
+  std::string saved = old ? old : "";
+  setenv("TZ", "JST-9", 1);
+  tzset();
+  InvalidatePathCache();
+  LocalTime t{};
+  bool ok = GetFileModifiedTime((dir + "\\SAVE00.DAT").c_str(), &t);
+  bool missing = GetFileModifiedTime((dir + "/none.dat").c_str(), &t);
+  if (old) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+  ASSERT_TRUE(ok);
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(t.year, 1971);
+  EXPECT_EQ(t.month, 1);
+  EXPECT_EQ(t.day, 2);
+  EXPECT_EQ(t.hour, 10);  // UTC+9
+  EXPECT_EQ(t.minute, 0);
+  EXPECT_EQ(t.dayOfWeek, 6);  // a Saturday
 }
 
 TEST(SafeWriter, ReplacesTheFileWholeOrLeavesTheOldOne) {

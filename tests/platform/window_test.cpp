@@ -53,6 +53,24 @@ class WindowTest : public ::testing::Test {
     }
     return out;
   }
+  // Sleeps 1 ms per pass (the timeline applies at every pump) until virtual time ms, keeping
+  // every message dispatched.
+  void PumpTo(DWORD ms) {
+    while (GetTickCount() < ms) {
+      Sleep(1);
+      MSG m;
+      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        pumped_.push_back(m);
+        DispatchMessage(&m);
+      }
+    }
+  }
+  const MSG* Pumped(UINT msg) const {
+    for (const MSG& m : pumped_)
+      if (m.message == msg) return &m;
+    return nullptr;
+  }
+  std::vector<MSG> pumped_;
 };
 
 TEST_F(WindowTest, CreationSendsNcCreateAndCreateAndTheClassNameMatchesAnyCase) {
@@ -229,30 +247,13 @@ TEST_F(WindowTest, TimelineDrivesInputAtEveryPump) {
                                      &err))
       << err;
   BYTE keys[256], buttons[4];
-  std::vector<UINT> all;
-  auto pumpTo = [&](DWORD ms) {
-    while (GetTickCount() < ms) {
-      Sleep(1);
-      MSG m;
-      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-        all.push_back(m.message);
-        if (m.message == WM_MOUSEWHEEL) {
-          EXPECT_EQ(static_cast<int16_t>(HIWORD(m.wParam)), -240);
-        }
-        if (m.message == WM_COMMAND) {
-          EXPECT_EQ(LOWORD(m.wParam), 113);
-        }
-        DispatchMessage(&m);
-      }
-    }
-  };
-  pumpTo(15);
+  PumpTo(15);
   ReadKeyboardState(keys);
   EXPECT_EQ(keys[DIK_RETURN], 0x80);
-  pumpTo(25);
+  PumpTo(25);
   ReadKeyboardState(keys);
   EXPECT_EQ(keys[DIK_RETURN], 0);
-  pumpTo(35);
+  PumpTo(35);
   ReadMouseButtons(buttons);
   EXPECT_EQ(buttons[0], 0x80);
   POINT p;
@@ -260,15 +261,48 @@ TEST_F(WindowTest, TimelineDrivesInputAtEveryPump) {
   ScreenToClient(h, &p);
   EXPECT_EQ(p.x, 640);
   EXPECT_EQ(p.y, 360);
-  pumpTo(100);
+  PumpTo(100);
   ReadMouseButtons(buttons);
   EXPECT_EQ(buttons[0], 0);  // released 50 ms after the click
   int chars = 0;
-  for (UINT m : all) chars += m == WM_CHAR;
+  for (const MSG& m : pumped_) chars += m.message == WM_CHAR;
   EXPECT_EQ(chars, 3);  // "あ" is two CP932 bytes, "a" one
-  EXPECT_NE(std::find(all.begin(), all.end(), WM_KEYDOWN), all.end());
-  EXPECT_NE(std::find(all.begin(), all.end(), WM_COMMAND), all.end());
-  EXPECT_NE(std::find(all.begin(), all.end(), WM_MOUSEWHEEL), all.end());
+  EXPECT_NE(Pumped(WM_KEYDOWN), nullptr);
+  ASSERT_NE(Pumped(WM_COMMAND), nullptr);
+  EXPECT_EQ(LOWORD(Pumped(WM_COMMAND)->wParam), 113);
+  ASSERT_NE(Pumped(WM_MOUSEWHEEL), nullptr);
+  EXPECT_EQ(static_cast<int16_t>(HIWORD(Pumped(WM_MOUSEWHEEL)->wParam)), -240);
+}
+
+TEST_F(WindowTest, TimelineMovesRightClicksAndFocus) {
+  HWND h = Make();
+  ShowWindow(h, SW_SHOW);
+  Drain();
+  ASSERT_TRUE(headless::LoadTimeline("10 move 100 200\n20 rclick 300 50\n30 focus out\n40 focus in\n"));
+  auto cursor = [&] {
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(h, &p);
+    return p;
+  };
+  PumpTo(15);
+  EXPECT_EQ(cursor().x, 100);
+  EXPECT_EQ(cursor().y, 200);  // the program polls the cursor: a move posts nothing
+  PumpTo(25);
+  BYTE buttons[4];
+  ReadMouseButtons(buttons);
+  EXPECT_EQ(buttons[0], 0);
+  EXPECT_EQ(buttons[1], 0x80);
+  EXPECT_EQ(cursor().x, 300);
+  EXPECT_NE(Pumped(WM_RBUTTONDOWN), nullptr);
+  PumpTo(35);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  PumpTo(45);
+  EXPECT_EQ(GetActiveWindow(), h);
+  PumpTo(100);
+  ReadMouseButtons(buttons);
+  EXPECT_EQ(buttons[1], 0);
+  EXPECT_NE(Pumped(WM_RBUTTONUP), nullptr);
 }
 
 TEST_F(WindowTest, TimelineErrorsNameTheLine) {
