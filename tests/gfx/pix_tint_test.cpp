@@ -25,6 +25,17 @@ TEST(PixBltTint, CopyAlphaClippedAndSilhouette) {
   EXPECT_EQ(big.at(2, 0), (Px{1, 1, 1, 1}));
   EXPECT_EQ(big.at(0, 1), (Px{1, 1, 1, 1}));
 
+  // A negative position cuts the rectangle there instead of writing before the buffer.
+  Buf grad(3, 2), cut(3, 2);
+  for (int x = 0; x < 3; ++x)
+    for (int y = 0; y < 2; ++y) grad.set(x, y, {uint8_t(10 * x), uint8_t(10 * y), 0, 255});
+  cut.fill({1, 1, 1, 1});
+  PixBltTint(cut.get(), grad.get(), -1, -1, 3, 2, 0, 0, 0, 0, 0);  // factor 0: the source itself
+  EXPECT_EQ(cut.at(0, 0), (Px{10, 10, 0, 255}));
+  EXPECT_EQ(cut.at(1, 0), (Px{20, 10, 0, 255}));
+  EXPECT_EQ(cut.at(2, 0), (Px{1, 1, 1, 1}));
+  EXPECT_EQ(cut.at(0, 1), (Px{1, 1, 1, 1}));
+
   dst.fill({10, 20, 30, 40});
   PixBltSilhouetteRgb(dst.get(), src.get(), 0, 0, 3, 2, 0, 0, 0xFFFFFF);
   EXPECT_EQ(dst.at(1, 1), (Px{PlainBlend(255, 10, 128), PlainBlend(255, 20, 128), PlainBlend(255, 30, 128), 40}));

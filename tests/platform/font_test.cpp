@@ -162,6 +162,20 @@ TEST(InstalledFontTest, TheGameFaceResolvesToTheDefaultFaceWithPitchH) {
   }
 }
 
+// "メイリオ" is a proportional face: its alias resolves to IPA P Gothic, not to the fixed default.
+TEST(InstalledFontTest, MeiryoResolvesToTheProportionalGothic) {
+  auto widthOf = [](const char* face, unsigned code) {
+    TextTarget t(4, 4, 24, true, Logfont(face, 40));
+    plat::ABC abc{};
+    EXPECT_TRUE(plat::GetCharABCWidthsA(t.dc(), code, code, &abc)) << face;
+    return abc.abcA + static_cast<int>(abc.abcB) + abc.abcC;
+  };
+  for (unsigned code : {unsigned{'i'}, unsigned{'W'}, 0x82A0u}) {
+    EXPECT_EQ(widthOf("メイリオ", code), widthOf("IPA Pゴシック", code)) << code;
+  }
+  EXPECT_NE(widthOf("メイリオ", 'i'), widthOf("IPAゴシック", 'i'));
+}
+
 TEST(InstalledFontTest, BilevelAndSmoothedRendering) {
   TextTarget mono(100, 100, 24, false, Logfont("ＭＳ ゴシック", -80, plat::NONANTIALIASED_QUALITY));
   plat::SetTextColor(mono.dc(), 0xFFFFFF);
