@@ -260,6 +260,23 @@ TEST_F(GameObjectTest, MenuCommandsAndTheSoundNotification) {
   g_bInMenuCommand = 0;
 }
 
+TEST_F(GameObjectTest, PaintCopiesThePictureUnlessAScreenRunsModally) {
+  Start();
+  auto* vs4 = reinterpret_cast<uint32_t*>(g_pVs4Bits);
+  auto shown = [] {
+    Picture pic = headless::Presented();
+    return pic.pixels.empty() ? 0u : pic.pixels[static_cast<size_t>(5) * pic.width + 7] & 0xFFFFFF;
+  };
+  vs4[5 * 1280 + 7] = 0xFF123456;
+  EXPECT_EQ(zor->OnMessage(g_hWnd, WM_PAINT, 0, 0), 0);
+  EXPECT_EQ(shown(), 0x123456u);
+  zor->m_bModalRunning = 1;  // the running screen's hook paints instead
+  vs4[5 * 1280 + 7] = 0xFF654321;
+  EXPECT_EQ(zor->OnMessage(g_hWnd, WM_PAINT, 0, 0), 0);
+  EXPECT_EQ(shown(), 0x123456u);
+  zor->m_bModalRunning = 0;
+}
+
 TEST_F(GameObjectTest, TheContentFlagIsMirroredFromTheSetting) {
   rec.onLoadSystemData = [] { g_bNudePatch = 1; };
   Start();

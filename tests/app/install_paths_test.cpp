@@ -99,6 +99,18 @@ TEST_F(InstallPathsTest, DataPathAndProgramName) {
   EXPECT_EQ(q.m_cDataPath.Path(), "D:\\Games\\other.exe");
 }
 
+TEST_F(InstallPathsTest, TheSubKeyNamesAKeyAndIsNeverResolvedAsAPath) {
+  Write("game/setup.ini", "[Reg]\nSubKey=..\\..\\Other\n");
+  plat::headless::SetRegistry(
+      "[HKEY_CURRENT_USER\\Software\\Other]\nPath=X:\\Wrong\\\n"
+      "[HKEY_CURRENT_USER\\Other]\nPath=X:\\Wrong\\\n"
+      "[HKEY_CURRENT_USER\\Software\\Tovar\\..\\..\\Other]\nPath=D:\\Right\\\n");
+  InstallPaths p;
+  EXPECT_EQ(InitInstallPaths(&p), 1);
+  EXPECT_EQ(p.m_cDataPath.Path(), "D:\\Right\\run.exe");
+  EXPECT_TRUE(plat::headless::TakeBoxes().empty());
+}
+
 TEST_F(InstallPathsTest, OverLongPathCountsAsMissing) {
   Write("game/setup.ini", "[Reg]\nSubKey=Halvenmoor\n");
   for (size_t len : {261u, 260u, 254u}) {

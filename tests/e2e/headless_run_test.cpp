@@ -34,6 +34,9 @@ ZorRun RunZor(const std::string& timeline, std::vector<std::pair<std::string, st
   env.push_back({"ZOR_TIMELINE", r.dir + "/timeline.txt"});
   env.push_back({"ZOR_TRANSCRIPT", r.dir + "/transcript.txt"});
   env.push_back({"XDG_RUNTIME_DIR", r.dir});  // a lock of its own
+  // In the sanitizer build a leak at exit makes the status non-zero, whatever the caller's options.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  env.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"});
   // A game folder of its own: a link to the binary, the first script and the installation file.
   std::filesystem::create_directories(r.dir + "/txt");
   std::ofstream(r.dir + "/txt/START.TXT", std::ios::binary) << "::START\r\n^ret\r\n::END\r\n";
@@ -47,7 +50,7 @@ ZorRun RunZor(const std::string& timeline, std::vector<std::pair<std::string, st
 TEST(HeadlessRun, OpensABlackWindowAndEndsOnTheCloseBox) {
   std::string dir = zor_test::MakeTempFolder("shot");
   ZorRun s = RunZor("100 capture " + dir + "/shot.png\n200 close\n");
-  EXPECT_EQ(s.result.status, 0) << s.result.output;
+  EXPECT_EQ(s.result.status, 0) << s.result.output;  // under the sanitizers: and nothing leaked
   // The close box asks the quit question; until the yes/no screen exists it is a plain box.
   EXPECT_EQ(s.transcript, zor_test::Utf8(u8"title Halvenmoor\nbox 確認 | 終了してもよろしいですか？\nexit 0\n"));
   plat::Picture pic;

@@ -21,9 +21,12 @@ TEST_F(ScriptTest, BuiltinVariablesInOrder) {
   n = n->m_pNext;
   EXPECT_STREQ(n->m_szName, "bgm");
   EXPECT_EQ(n->m_cType, '$');
+  EXPECT_STREQ(NodeStr(n), "");
   EXPECT_EQ(n->m_pNext, nullptr);
   ASSERT_NE(g_RootContext.m_Frames.m_pHead, nullptr);
   EXPECT_STREQ(g_RootContext.m_Frames.m_pHead->m_szName, "top");
+  EXPECT_EQ(g_RootContext.m_Frames.m_pHead->m_cType, '%');
+  EXPECT_EQ(NodeInt(g_RootContext.m_Frames.m_pHead), 0);
   EXPECT_EQ(g_RootContext.m_Frames.m_nCount, 1u);
 }
 
