@@ -5,7 +5,7 @@ pkgs=(build-essential cmake pkg-config clang-14 libclang-rt-14-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       libsdl2-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
       libvorbis-dev libfreetype-dev libfontconfig-dev libpng-dev
-      fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth ffmpeg imagemagick xdotool)
+      fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth ffmpeg imagemagick xdotool python3)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
