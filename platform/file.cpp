@@ -162,6 +162,17 @@ bool WriteFileAtomic(const char* path, const void* data, size_t size) {
   if (close(fd) != 0) ok = false;
   if (ok && rename(tmp.c_str(), host.c_str()) != 0) ok = false;
   if (!ok) unlink(tmp.c_str());
+  if (ok) {
+    // The rename itself reaches the disk only with its folder: without this a crash right after
+    // a save could bring back the old file.
+    size_t slash = host.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : host.substr(0, slash));
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+      fsync(dfd);
+      close(dfd);
+    }
+  }
   ForgetFolderOf(host);
   return ok;
 }
