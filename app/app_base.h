@@ -8,6 +8,7 @@
 #include "app/hook.h"
 #include "platform/clock.h"
 #include "platform/win32.h"
+#include "platform/window.h"
 
 class CWindow;
 class CDirectDraw;
@@ -77,5 +78,8 @@ void AppShutdown();
 int CheckSingleInstance(int* out);
 // 1 no CPUID, 2 CPUID without MMX, 3 MMX without CMOV, 4 MMX and CMOV; probed once.
 int GetCpuClass();
+// The creation parameters of the main window: class "ZOR", the game title, a 1280 x 720 client
+// request at (0, 0), the captioned popup style with minimise and maximise boxes, topmost.
+plat::CREATESTRUCT MainWindowCreateParams(plat::HINSTANCE hInstance, plat::HMENU menu);
 // The process's entry: start-up, the main loop when it may run, shutdown in every case.
 int ZorMain(plat::HINSTANCE hInstance, int argc, char** argv);

@@ -46,6 +46,22 @@ int Fail(const char* text) {
 }
 }  // namespace
 
+plat::CREATESTRUCT MainWindowCreateParams(plat::HINSTANCE hInstance, plat::HMENU menu) {
+  plat::CREATESTRUCT cs = {};
+  cs.hInstance = hInstance;
+  cs.hMenu = menu;
+  cs.x = 0;
+  cs.y = 0;
+  cs.cx = 1280;
+  cs.cy = 720;
+  cs.style = plat::WS_POPUP | plat::WS_CLIPCHILDREN | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_MINIMIZEBOX |
+             plat::WS_MAXIMIZEBOX;
+  cs.lpszName = "Halvenmoor";
+  cs.lpszClass = "ZOR";
+  cs.dwExStyle = plat::WS_EX_TOPMOST;
+  return cs;
+}
+
 int AppStartup(plat::HINSTANCE hInstance, int argc, char** argv) {
   CAppBase& app = g_cApp;
   // A second instance simply ends, without a window or a message.
@@ -68,18 +84,8 @@ int AppStartup(plat::HINSTANCE hInstance, int argc, char** argv) {
   if (!app.m_pWindow) return Fail("Window Class の作成に失敗しました");
   app.m_pWindow->Hooks().Add(&app);
 
-  plat::CREATESTRUCT cs = {};
-  cs.hInstance = hInstance;
-  cs.hMenu = g_hCreationMenu = plat::LoadMenu(hInstance, 101);
-  cs.x = 0;
-  cs.y = 0;
-  cs.cx = 1280;
-  cs.cy = 720;
-  cs.style = plat::WS_POPUP | plat::WS_CLIPCHILDREN | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_MINIMIZEBOX |
-             plat::WS_MAXIMIZEBOX;
-  cs.lpszName = "Halvenmoor";
-  cs.lpszClass = "ZOR";
-  cs.dwExStyle = plat::WS_EX_TOPMOST;
+  g_hCreationMenu = plat::LoadMenu(hInstance, 101);
+  plat::CREATESTRUCT cs = MainWindowCreateParams(hInstance, g_hCreationMenu);
   if (app.m_pWindow->Create(&cs) != 0) return Fail("ウィンドウの作成に失敗しました。");
   plat::HWND hWnd = app.m_pWindow->m_hWnd;
   CenterMainWindow(&cs);

@@ -1,6 +1,7 @@
 #include "tests/support/display_objects.h"
 
 #include "app/CDirect3D.h"
+#include "app/app_base.h"
 #include "app/CDirectDraw.h"
 #include "app/CDrawRect.h"
 #include "app/CWindow.h"
@@ -22,14 +23,7 @@ plat::HWND OpenDisplayObjects(int w, int h, IWinHook* hook, plat::HDC* windowDC)
   ResetDisplayGlobals();
   plat::headless::SetDesktop(w, h);
   g_cApp.m_pWindow = new CWindow;
-  plat::CREATESTRUCT cs = {};
-  cs.cx = 1280;
-  cs.cy = 720;
-  cs.style = plat::WS_POPUP | plat::WS_CLIPCHILDREN | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_MINIMIZEBOX |
-             plat::WS_MAXIMIZEBOX;
-  cs.lpszName = "Halvenmoor";
-  cs.lpszClass = "ZOR";
-  cs.dwExStyle = plat::WS_EX_TOPMOST;
+  plat::CREATESTRUCT cs = MainWindowCreateParams(nullptr, nullptr);
   if (g_cApp.m_pWindow->Create(&cs) != 0) return nullptr;
   plat::HWND hwnd = g_cApp.m_pWindow->m_hWnd;
   if (hook) g_cApp.m_pWindow->Hooks().Add(hook);
