@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/heap.h"
 #include "platform/headless/driver.h"
@@ -18,19 +19,13 @@ TEST(PrivateHeap, AllocationsAreZeroFilledEvenWhereABlockWasReused) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZOR_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZOR_ASAN 1
-#endif
-#endif
-
 TEST(PrivateHeapDeathTest, AFailedAllocationEndsTheProgramAfterTheErrorBox) {
-#ifdef ZOR_ASAN
-  GTEST_SKIP() << "the sanitizer's allocator reports an impossible size itself";
-#else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child is this program started again: under the sanitizers its allocator must hand back
+  // null for an impossible size, as the C runtime's does, instead of reporting it.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string saved = asan ? asan : "";
+  setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "allocator_may_return_null=1").c_str(), 1);
   // The child writes its boxes to stderr, where the death test reads them.
   EXPECT_EXIT(
       {
@@ -39,7 +34,7 @@ TEST(PrivateHeapDeathTest, AFailedAllocationEndsTheProgramAfterTheErrorBox) {
         ZorAlloc(size_t(1) << 62);
       },
       ::testing::ExitedWithCode(1), "box ZOR \\| " + zor_test::Utf8(u8"メモリが不足しています。"));
-#endif
+  if (asan) setenv("ASAN_OPTIONS", saved.c_str(), 1); else unsetenv("ASAN_OPTIONS");
 }
 
 }  // namespace
