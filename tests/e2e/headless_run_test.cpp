@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/png_writer.h"
-#include "script/global_vars.h"
+#include "save/global_dat.h"
 #include "script/named_node.h"
 #include "platform/process.h"
 #include "tests/support/run_process.h"
@@ -136,9 +136,9 @@ TEST(HeadlessRun, ASecondInstanceEndsSilently) {
 // The global variables of earlier runs survive a start: every start declares %Mode01 and so
 // rewrites global.dat, which must still hold what was there.
 TEST(HeadlessRun, GlobalVariablesOfEarlierRunsSurviveAStart) {
-  // One record written by hand: "Seen" (each byte and the terminator shifted by 0x4F, zero-filled
+  // One record written by hand: "Seen" (each byte and the terminator shifted by 0x81, zero-filled
   // to (4 + 5) / 4 = 2 words), the type word '%', the value 7, then the end word "RF".
-  const uint8_t image[] = {'S' + 0x4F, 'e' + 0x4F, 'e' + 0x4F, 'n' + 0x4F, 0x4F, 0, 0, 0,
+  const uint8_t image[] = {'S' + 0x81, 'e' + 0x81, 'e' + 0x81, 'n' + 0x81, 0x81, 0, 0, 0,
                            '%', 0, 0, 0, 7, 0, 0, 0, 'R', 'F', 0, 0};
   ZorRun r = RunZor("", {{"ZOR_MAX_MS", "1000"}}, true, [&](const std::string& dir) {
     std::filesystem::create_directories(dir + "/save");
