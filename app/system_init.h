@@ -2,7 +2,7 @@
 // The process-wide state of the game: made by the start-up data step and the system
 // initialisation inside the game object's Init, freed by the system teardown at its Term.
 #include "app/display_mode.h"
-#include "app/setting_globals.h"  // the settings start-up reads
+#include "base/setting_globals.h"  // the settings start-up reads
 #include "platform/gdi.h"
 #include "platform/win32.h"
 

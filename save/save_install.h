@@ -1,4 +1,5 @@
 #pragma once
-// The saved data's part of the program: the game object's calls for the settings, the global
-// variables and the read-already marks (g_GameCalls.save), and the interpreter's (ScrSetCalls).
+// Installs the saved data: its answers to the game object (the settings, the global variables
+// and the read-already marks, g_GameCalls.save) and to the interpreter (ScrSetCalls). The program
+// calls it once at start, before the game object runs.
 void InstallSavedDataCalls();

@@ -1,10 +1,10 @@
 #pragma once
 // The Settings record: what the player can change, grouped for the settings screen's working
 // copies and for the built-in defaults. The live values are the globals of
-// app/setting_globals.h, named after the fields (szFontFace lives in g_szFontFace).
+// base/setting_globals.h, named after the fields (szFontFace lives in g_szFontFace).
 #include <cstdint>
 
-#include "app/setting_globals.h"
+#include "base/setting_globals.h"
 
 struct Settings {
   char szFontFace[kSettingFaceSize];

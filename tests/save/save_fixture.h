@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/game_calls.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "platform/fault.h"
 #include "platform/headless/driver.h"
 #include "save/global_dat.h"

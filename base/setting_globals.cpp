@@ -1,4 +1,4 @@
-#include "app/setting_globals.h"
+#include "base/setting_globals.h"
 
 // The built-in defaults, so that code run before the settings are loaded (tests of the lower
 // subsystems among it) sees the game as a first start would.
