@@ -25,11 +25,12 @@ struct Record {
 };
 
 bool ReadRecord(SaveCursor* c, Record* r) {
-  // The name, up to its shifted terminator.
+  // The name, up to its shifted terminator. A zero byte before it (the shifted 0x7F, which no
+  // name holds) is the zero fill of a broken record.
   const uint8_t* p = c->Here();
   size_t n = 0;
   while (true) {
-    if (n >= c->Left() || n > kNodeNameMax) return false;
+    if (n >= c->Left() || n > kNodeNameMax || p[n] == 0) return false;
     const uint8_t b = static_cast<uint8_t>(p[n] - kGlobalNameShift);
     if (b == 0) break;
     ++n;

@@ -21,8 +21,8 @@ constexpr uint8_t kGlobalNameShift = 0x81;
 // after it.
 std::vector<uint8_t> BuildGlobalVarsImage(const NamedList* list);
 // Appends the records of a file's bytes to the list, all of them or, when the bytes break
-// anywhere before the end word (a cut record, a name without its terminator or longer than a
-// node holds, a string without its NUL), none; false then.
+// anywhere before the end word (a cut record, a name without its terminator, with a zero byte
+// before it or longer than a node holds, a string without its NUL), none; false then.
 bool ParseGlobalVarsImage(const uint8_t* data, size_t size, NamedList* list);
 
 // Writes the file from g_pGlobalVars; a failure shows "グローバル変数のセーブに失敗しました。"

@@ -39,6 +39,9 @@ SeedSet GlobalDatSeeds() {
   std::vector<uint8_t> open = GlobalDatBytes({GlobalInt("a", 1)}, kGlobalNameShift, false);
   open.insert(open.end(), {0xF4, 0x81, 0, 0, '$', 0, 0, 0, 'x', 'y', 'z', 'w'});
   s["open_string.dat"] = open;
+  std::vector<uint8_t> zero = GlobalDatBytes({}, kGlobalNameShift, false);
+  zero.insert(zero.end(), {0xCE, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 'R', 'F', 0, 0});
+  s["zero_in_name.dat"] = zero;
   return s;
 }
 
