@@ -154,7 +154,7 @@ TEST_F(GlobalDat, ADamagedFileLeavesTheListAndIsSetAside) {
   unfilled.insert(unfilled.end(), {S('t'), S('\0'), 0, 0, '$', 0, 0, 0, 'a', 'b', 'c', 'd', 0});
   cases.push_back({"a string whose zero fill is cut", unfilled});
   std::vector<uint8_t> zeroInName = GlobalDatBytes({GlobalInt("a", 1)}, kGlobalNameShift, false);
-  zeroInName.insert(zeroInName.end(), {S('M'), 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, S('\0'), 0, 0, 0});
+  zeroInName.insert(zeroInName.end(), {S('M'), 0, S('\0'), 0, '%', 0, 0, 0, 1, 0, 0, 0, 'R', 'F', 0, 0});
   cases.push_back({"a zero byte inside a name", zeroInName});
   cases.push_back({"a megabyte without a terminator", std::vector<uint8_t>(1 << 20, 0xFF)});
 
