@@ -25,6 +25,9 @@ SaveRead ReadSaveFile(const char* name, std::vector<uint8_t>* out, size_t maxByt
   if (!f.Open(path.c_str())) return SaveRead::kFailed;
   const int64_t size = f.Size();
   if (size < 0) return SaveRead::kFailed;
+  // No file the program writes comes near the loaders' largest file; a larger one is not read
+  // into memory at all.
+  if (maxBytes == 0 && static_cast<uint64_t>(size) > WorkBuffer::kMaxSize) return SaveRead::kFailed;
   size_t n = static_cast<size_t>(size);
   if (maxBytes != 0) n = std::min(n, maxBytes);
   out->resize(n);

@@ -16,7 +16,8 @@ bool WriteSaveFile(const char* name, const std::vector<uint8_t>& image, const ch
                    const char* caption = "確認");
 
 enum class SaveRead { kRead, kMissing, kFailed };
-// Reads the file, at most maxBytes of it (0: the whole file). kMissing when there is none.
+// Reads the file, at most maxBytes of it (0: the whole file, which fails when it is larger than
+// the loaders' work buffers may grow). kMissing when there is none.
 SaveRead ReadSaveFile(const char* name, std::vector<uint8_t>* out, size_t maxBytes = 0);
 
 // A damaged file is moved aside as "<name>.bad" (an older one is replaced) before anything can

@@ -123,6 +123,18 @@ TEST_F(ReadalDat, ADamagedFileLeavesTheListAndIsSetAside) {
   }
 }
 
+TEST_F(ReadalDat, AFileTooLargeToReadIsSetAside) {
+  Write("readal.dat", ReadalDatBytes({{"A,B,", 5}}));
+  std::filesystem::resize_file(Save() / "readal.dat", std::uintmax_t{300} << 20);  // sparse
+  At("KEPT", "L", "", 6);
+  MarkReadAlready();
+  EXPECT_EQ(LoadReadAlready(), 0);
+  EXPECT_EQ(Boxes(), std::vector<SaveBox>{kLoadFailed});
+  EXPECT_EQ(ListMarks(), (Marks{{"KEPT,L,", 6}}));
+  EXPECT_EQ(std::filesystem::file_size(Save() / "readal.dat.bad"), std::uintmax_t{300} << 20);
+  std::filesystem::remove(Save() / "readal.dat.bad");
+}
+
 TEST_F(ReadalDat, FailedReadsAndWritesKeepTheFile) {
   const std::vector<uint8_t> good = ReadalDatBytes({{"A,B,", 5}});
   Write("readal.dat", good);
