@@ -13,8 +13,6 @@ int g_bAutoCursor = 0;
 int g_bNudePatch = 0;
 int g_bSkipEffects = 0;
 
-class VoiceSpeakers {};
-
 namespace {
 
 class StandInSavedData : public GameSavedData {
@@ -30,16 +28,22 @@ class StandInSavedData : public GameSavedData {
   void ScanSaveSlots() override {}
 };
 
+// The program installs the real sound calls (InstallSoundCalls); these silent ones stay for the
+// tests that put the stand-ins back, and StopAvi for the movie player that is not built yet.
+// The speaker table is a placeholder object that nothing reads.
 class StandInSound : public GameSound {
  public:
-  VoiceSpeakers* NewVoiceSpeakers() override { return new VoiceSpeakers; }
-  void DeleteVoiceSpeakers(VoiceSpeakers* table) override { delete table; }
+  VoiceSpeakers* NewVoiceSpeakers() override { return reinterpret_cast<VoiceSpeakers*>(&m_placeholder); }
+  void DeleteVoiceSpeakers(VoiceSpeakers*) override {}
   void InitChannelLocks() override {}
   void DeleteChannelLocks() override {}
   int InitSound(plat::HWND) override { return 0; }
   void ShutdownSound() override {}
   void StopAvi() override {}
   void OnSoundEnd(plat::WPARAM) override {}
+
+ private:
+  int m_placeholder = 0;
 };
 
 class StandInScene : public GameScene {
