@@ -15,9 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
+  static plat::WAVEFORMATEX format{plat::WAVE_FORMAT_PCM, 2, 22050, 88200, 4, 16, 0};
   static auto c = [] {
     auto p = std::make_unique<SoundChannel>();
-    p->m_pFormat = new plat::WAVEFORMATEX{plat::WAVE_FORMAT_PCM, 2, 22050, 88200, 4, 16, 0};
+    p->m_pFormat = &format;
     return p;
   }();
   static uint8_t half[88200];
