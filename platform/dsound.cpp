@@ -301,6 +301,7 @@ DWORD Device::Release() {
 }
 
 Device::~Device() {
+  DetachMediaDevice(this);
   output_.reset();  // no callback and no clock thread from here on
   std::lock_guard<std::mutex> lk(mixLock_);
   for (Buffer* b : buffers_) b->Detach();
@@ -314,6 +315,7 @@ void Device::Mix(int16_t* out, int frames) {
   {
     std::lock_guard<std::mutex> lk(mixLock_);
     for (Buffer* b : buffers_) b->MixInto(acc, frames);
+    MixSinks(this, acc, frames);
   }
   for (int i = 0; i < 2 * frames; ++i) out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
 }
@@ -345,6 +347,7 @@ HRESULT DirectSoundCreate(const void*, IDirectSound** out, void*) {
     }
     d->SetOutput(std::move(o));
   }
+  dsnd::AttachMediaDevice(d);
   *out = d;
   return DS_OK;
 }

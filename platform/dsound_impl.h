@@ -72,6 +72,11 @@ class Buffer final : public IDirectSoundBuffer, public IDirectSoundNotify {
   DWORD noteCount_ = 0;
 };
 
+// A movie's sound: 44,100 Hz stereo frames queued by the stream and played by the mixer beside
+// the buffers. Its clock is the frames mixed since its last Reset (on the null device: the
+// virtual time since then), whether or not the queue held sound for them.
+class MediaSink;
+
 // Where the mixed stream goes.
 class Output {
  public:
@@ -96,15 +101,22 @@ class Device final : public IDirectSound {
   }
   void Remove(Buffer* b);
   void Mix(int16_t* out, int frames);
+  std::vector<MediaSink*>& sinks() { return sinks_; }  // under the mix lock
 
  private:
   ~Device() override;
   Clock clock_;
   std::mutex mixLock_;
   std::vector<Buffer*> buffers_;
+  std::vector<MediaSink*> sinks_;
   std::unique_ptr<Output> output_;
   int refs_ = 1;
 };
+
+// Movie sound goes to the newest device while it lives (mix lock held for the last two).
+void AttachMediaDevice(Device* device);
+void DetachMediaDevice(Device* device);
+void MixSinks(Device* device, int32_t* acc, int frames);
 
 // The back ends' outputs: SDL audio (null when SDL cannot open a device), and the virtual-clock
 // driver of the null device.

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/system_init.h"
 #include "platform/cp932.h"
 #include "platform/msgbox.h"
@@ -93,6 +93,13 @@ int PlayChannelFile(const char* file, SoundManager* sm, int ch) {
   if (!g_bSoundReady || ch < 0 || ch >= kSoundChannels || !file) return 0;
   SoundChannel& c = sm->channels[ch];
   if (!c.m_pBuffer) return 0;
+  // The first fill below runs without the channel's refill lock: the channel must be stopped.
+  // Callers stop it first; one that did not gets the stop here, keeping the archive it named.
+  if (c.m_szFile[0]) {
+    CArc* arc = c.m_pArc;
+    StopChannel(sm, ch);
+    c.m_pArc = arc;
+  }
   const char* ext = Extension(file);
   if (!ext) {
     plat::MessageBox(g_hWnd, "不正なBGMが指定されました。", "デバッグ", plat::MB_OK);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/system_init.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "platform/file.h"
 #include "platform/msgbox.h"
 #include "sound/SoundChannel.h"

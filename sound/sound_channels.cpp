@@ -3,8 +3,8 @@
 #include <cstring>
 #include <utility>
 
-#include "app/globals.h"
-#include "app/heap.h"
+#include "base/globals.h"
+#include "base/heap.h"
 #include "app/system_init.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -89,8 +89,8 @@ void ReleaseBuffer(SoundChannel& c) {
 }
 
 // Everything a made channel holds, after its sound has stopped.
+// The thread ends before the buffer goes, so that no refill can still reach it.
 void DestroyChannel(SoundChannel& c) {
-  ReleaseBuffer(c);
   if (c.m_hThread) {
     plat::SetEvent(c.m_ahEvent[3]);
     plat::WaitForSingleObject(c.m_hThread, plat::INFINITE);
@@ -98,6 +98,7 @@ void DestroyChannel(SoundChannel& c) {
     c.m_hThread = nullptr;
     c.m_dwThreadId = 0;
   }
+  ReleaseBuffer(c);
   CloseEvents(c);
 }
 

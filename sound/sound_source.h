@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/CCriticalSection.h"
+#include "base/CCriticalSection.h"
 #include "gfx/CArc.h"
 #include "platform/dsound.h"
 #include "platform/file.h"

@@ -170,9 +170,18 @@ TEST_F(SoundTest, StopHandshakeReturnsAndUnloads) {
   EXPECT_EQ(StopChannel(&g_Sound, SND_ENV), 1);
   EXPECT_EQ(c.m_bFinished.load(), 1u);
   c.m_bFinished.store(0);
-  // Stopping again and again never waits for a notification that does not come.
+  // Stopping again and again never waits for a notification that does not come; a file started
+  // over a playing one stops it first.
+  std::string other = Put("other.wav", Wav(Ramp(30000, 2), 22050, 2));
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(PlayChannelFile(path.c_str(), &g_Sound, SND_ENV), 1);
+    plat::Sleep(700);
+    ASSERT_EQ(PlayChannelFile(other.c_str(), &g_Sound, SND_ENV), 1);
+    EXPECT_STREQ(c.m_szFile, "other.wav");
+    plat::Sleep(5);
+    std::vector<uint8_t> first = SampleBytes(Ramp(30000, 2));
+    first.resize(88200);
+    EXPECT_EQ(Half(SND_ENV, 0), first);
     EXPECT_EQ(StopChannel(&g_Sound, SND_ENV), 1);
   }
 }
@@ -268,7 +277,9 @@ TEST_F(SoundTest, RefusedFilesAreToldAndNothingPlays) {
     }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, t.caption);
-    if (t.text) EXPECT_EQ(boxes[0].text, t.text);
+    if (t.text) {
+      EXPECT_EQ(boxes[0].text, t.text);
+    }
   }
 }
 

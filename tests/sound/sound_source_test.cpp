@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "gfx/CArc.h"
 #include "platform/headless/driver.h"
 #include "sound/SoundChannel.h"
@@ -229,7 +229,9 @@ TEST_F(SoundSource, WavChunksFollowTheRiffRules) {
     ASSERT_NE(w.Format(), nullptr);
     EXPECT_EQ(w.Format()->wFormatTag, t.spec.tag);
     EXPECT_EQ(w.Format()->cbSize, t.cbSize);
-    if (t.cbSize) EXPECT_EQ(std::vector<uint8_t>(w.m_Format.begin() + 18, w.m_Format.end()), t.spec.extra);
+    if (t.cbSize) {
+      EXPECT_EQ(std::vector<uint8_t>(w.m_Format.begin() + 18, w.m_Format.end()), t.spec.extra);
+    }
     ASSERT_EQ(SeekWavData(&w) == kWavOk, t.hasData);
     if (!t.hasData) continue;
     std::vector<uint8_t> got(1000, 0);
