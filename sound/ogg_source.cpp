@@ -91,7 +91,8 @@ int OpenOggStream(const char* name, SoundChannel* ch, OggFile* ogg) {
     if (!ogg->m_Stream.Seekable()) ogg->m_Stream.Clear();
   }
   int rate = 0, channels = 0;
-  if (!ogg->m_Stream.Info(&rate, &channels)) {
+  if (!ogg->m_Stream.Info(&rate, &channels) || rate < static_cast<int>(kMinFileRate) ||
+      rate > static_cast<int>(kMaxFileRate) || channels > 8) {
     OggBox("PCM情報が取得できませんでした。");
     ogg->m_Stream.Clear();
     CloseSourceOnly(ch, ogg);
@@ -162,7 +163,8 @@ int ReadOggPcm(OggFile* ogg, SoundChannel* ch, int start, int loop) {
       continue;
     }
     int room = (cap - n) / block;
-    int64_t ask = std::min<int64_t>(kScratchBytes / streamBlock * streamBlock, streamBudget);
+    int64_t need = static_cast<int64_t>(want - n) / block * ogg->m_nRate / ch->m_pFormat->nSamplesPerSec + 32;
+    int64_t ask = std::min<int64_t>(std::min<int64_t>(kScratchBytes / streamBlock, need) * streamBlock, streamBudget);
     long r = ask > 0 ? ogg->m_Stream.Read(ch->m_abScratch, static_cast<int>(ask)) : 0;
     if (r <= 0) {
       // What the converter still holds belongs before the end.

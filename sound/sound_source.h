@@ -16,6 +16,10 @@
 
 struct SoundChannel;
 
+// The rates a sound file may have (a converter for a rate outside them would be absurdly large).
+constexpr uint32_t kMinFileRate = 1000;
+constexpr uint32_t kMaxFileRate = 192000;
+
 // An archive member handed to vorbisfile: the archive's file with a read position of its own.
 struct ArcSource {
   ArcMemberReader reader;

@@ -117,7 +117,7 @@ bool PrepareWavConversion(WavFile* w, SoundChannel* ch) {
   ch->m_Conv.Release();
   const plat::WAVEFORMATEX* f = w->Format();
   if (!f || f->wFormatTag != plat::WAVE_FORMAT_PCM || (f->wBitsPerSample != 8 && f->wBitsPerSample != 16) ||
-      f->nChannels < 1 || f->nChannels > 8 || f->nSamplesPerSec == 0 ||
+      f->nChannels < 1 || f->nChannels > 8 || f->nSamplesPerSec < kMinFileRate || f->nSamplesPerSec > kMaxFileRate ||
       f->nBlockAlign != f->nChannels * f->wBitsPerSample / 8)
     return false;
   const plat::WAVEFORMATEX& c = *ch->m_pFormat;
@@ -131,12 +131,15 @@ int32_t ReadWavPcm(WavFile* w, SoundChannel* ch, uint8_t* dst, int start, int en
   if (!ch->m_Conv.Active()) return ReadWavData(w, dst, start, end, count);
   const int block = ch->m_pFormat->nBlockAlign;
   const plat::WAVEFORMATEX* f = w->Format();
-  const int inBlock = f ? f->nBlockAlign : 1;
+  if (!f || f->nBlockAlign == 0) return kWavFail;
+  const int inBlock = f->nBlockAlign;
   int n = start;
   *count = start;
   while (n + block <= end) {
     int room = (end - n) / block;
-    int64_t raw = std::min<int64_t>(kScratchBytes / inBlock * inBlock, w->m_nDataLeft / inBlock * inBlock);
+    // Only about what the room takes goes in, so the converter never piles up output.
+    int64_t need = static_cast<int64_t>(room) * f->nSamplesPerSec / ch->m_pFormat->nSamplesPerSec + 32;
+    int64_t raw = std::min<int64_t>({kScratchBytes / inBlock, need, w->m_nDataLeft / inBlock}) * inBlock;
     int got = 0;
     if (raw > 0 && ReadWavData(w, ch->m_abScratch, 0, static_cast<int>(raw), &got) != kWavOk) return kWavFail;
     int m = got > 0 ? ch->m_Conv.Convert(ch->m_abScratch, got / inBlock, dst + n, room)

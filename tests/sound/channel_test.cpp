@@ -252,11 +252,17 @@ TEST_F(SoundTest, RefusedFilesAreToldAndNothingPlays) {
     s.extra = {1, 2};
     return WriteWav(s, std::vector<uint8_t>(100, 1));
   }());
+  std::string absurd = Put("absurd.wav", [] {
+    WavSpec s;
+    s.rate = 700000000;  // no converter is made for it
+    return WriteWav(s, std::vector<uint8_t>(400, 1));
+  }());
   struct {
     std::string file;
     const char* caption;
     const char* text;
   } cases[] = {
+      {absurd, "デバッグ", nullptr},
       {"noext", "デバッグ", "不正なBGMが指定されました。"},
       {"tune.mp3", "デバッグ", "指定サウンドファイル：tune.mp3 は不正なファイルです。"},
       {dir_ / "missing.ogg", nullptr, nullptr},

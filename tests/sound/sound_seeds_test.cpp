@@ -39,7 +39,10 @@ TEST(SoundSeeds, MadeByTheWriters) {
   mono8.rate = 11025;
   WavSpec longData;
   longData.dataDeclared = 1 << 20;
+  WavSpec absurd;
+  absurd.rate = 700000000;
   SeedSet wav;
+  wav["absurd_rate.wav"] = WriteWav(absurd, pcm);
   wav["plain.wav"] = WriteWav(WavSpec{}, pcm);
   wav["odd_chunk.wav"] = WriteWav(odd, pcm);
   wav["adpcm.wav"] = WriteWav(adpcm, pcm);
