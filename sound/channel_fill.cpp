@@ -1,9 +1,12 @@
 // Starting a file on a channel, and the refill of the half that has just played.
-#include <cstring>
 #include <strings.h>
 
-#include "base/globals.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 #include "app/system_init.h"
+#include "base/globals.h"
 #include "platform/cp932.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"

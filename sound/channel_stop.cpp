@@ -3,8 +3,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "base/globals.h"
 #include "app/system_init.h"
+#include "base/globals.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "script/scene_calls.h"

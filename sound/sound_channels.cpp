@@ -3,9 +3,9 @@
 #include <cstring>
 #include <utility>
 
+#include "app/system_init.h"
 #include "base/globals.h"
 #include "base/heap.h"
-#include "app/system_init.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "sound/SoundChannel.h"
