@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "base/setting_globals.h"
+
 class CArc;
 
 struct BgmState {
@@ -27,13 +29,10 @@ extern SeState g_SeState;
 // this after each stop of the voice.
 extern std::atomic<CArc*> g_pCvArcOpen;
 
-// Live settings (the saved-data layer loads them): attenuations 0 loud .. 100 silent.
-extern int g_nBgmAtten;
-extern int g_nVoiceAtten;
-extern int g_nSeAtten;
-extern int g_anVoiceAtten[128];  // by speaker number
-extern int g_nSpeaker;           // the speaker of the voice being started
-extern int g_nSeFileAtten;       // the attenuation effect slot 0 starts with
+// The speaker of the voice being started, and the attenuation effect slot 0 starts with (the
+// player's attenuations are the live settings of base/setting_globals.h).
+extern int g_nSpeaker;
+extern int g_nSeFileAtten;
 
 // The request layer's operations the channels call.
 int PlaySoundByKind(int onceOrMode, char* name, const char* kind, int slot);
