@@ -1,0 +1,10 @@
+#include "scene/text_settings.h"
+
+int32_t g_nTextSpeed = 3;
+int32_t g_nGlyphSource = 1;
+int32_t g_nFontWidth = 20;
+int32_t g_nFontHeight = 20;
+uint32_t g_nTextColor = 0xFFFFFF;
+uint32_t g_nOutlineColor = 0x02000000;
+int32_t g_bSkipReadOnly = 1;
+char g_szFontFace[32] = "ＭＳ ゴシック";
