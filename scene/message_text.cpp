@@ -11,12 +11,13 @@
 #include "app/app_base.h"
 #include "platform/cp932.h"
 #include "scene/choices.h"
-#include "scene/backlog.h"
 #include "scene/glyph_output.h"
 #include "scene/message_window.h"
+#include "scene/scene_seams.h"
 #include "scene/scene_tables.h"
 #include "scene/text_breaks.h"
-#include "scene/text_frame_bridge.h"
+#include "scene/effect_queue.h"
+#include "scene/frame_state.h"
 #include "scene/text_settings.h"
 
 namespace {
@@ -44,6 +45,8 @@ void LogLineAppend(const char* p, size_t n) {
 }
 
 void LogLineClear() { s_logLine[0] = '\0'; }
+void ClearLogLine() { LogLineClear(); }
+void ClearSpeakerName() { g_szSpeakerName[0] = '\0'; }
 
 void SetSpeakerNameText(const char* name) {
   size_t n = 0;

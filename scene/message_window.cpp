@@ -12,8 +12,11 @@
 #include "gfx/present_hooks.h"
 #include "platform/window.h"
 #include "scene/scene_links.h"
+#include "scene/scene_seams.h"
 #include "scene/scene_tables.h"
-#include "scene/text_frame_bridge.h"
+#include "script/script_context.h"
+#include "scene/effect_queue.h"
+#include "scene/frame_state.h"
 
 namespace {
 
@@ -141,7 +144,7 @@ void ShowMessageWindow(MessageWindow* w, int present) {
 void OpenSaveMenu() {
   CZorBase* zor = Zor();
   if (!zor || !zor->m_bSaveEnabled) return;
-  if (g_GameCalls.screens->RunSaveMenu(zor) && g_nPendState == PND_SLCT) g_GameCalls.scene->MoveCursorToChoice();
+  if (g_GameCalls.screens->RunSaveMenu(zor) && g_nPendState == PND_SLCT) MoveCursorToChoice();
 }
 
 // 1 when a game was loaded.
@@ -149,7 +152,7 @@ static int OpenLoadMenuResult() {
   CZorBase* zor = Zor();
   if (!zor || !zor->m_bLoadEnabled) return 0;
   const int loaded = g_GameCalls.screens->RunLoadMenu(zor);
-  if (g_nPendState == PND_SLCT) g_GameCalls.scene->MoveCursorToChoice();
+  if (g_nPendState == PND_SLCT) MoveCursorToChoice();
   return loaded;
 }
 
@@ -183,7 +186,7 @@ int OnWindowButton(int mode) {
   } else if (std::strcmp(a, "calllog") == 0) {
     plat::PostMessage(g_hWnd, plat::WM_MOUSEWHEEL, 0x10000, 0);
   } else if (std::strcmp(a, "startskip") == 0) {
-    if (g_nSkipState != 0) ToggleSkipMode();
+    if (g_nSkipState != 0) g_GameCalls.scene->ToggleSkipMode();
   } else if (std::strcmp(a, "quicksave") == 0) {
     if (zor) g_GameCalls.screens->QuickSave(zor);
   } else if (std::strcmp(a, "quickload") == 0) {
@@ -202,3 +205,8 @@ int OnWindowButton(int mode) {
       if (b == hit) b->m_nPress = 0;
   return 1;
 }
+
+// The frame's forms: a window by index redrawn without text and nothing presented; the press and
+// the release of a window button.
+void ShowMessageWindow(int w) { ShowMessageWindow(WindowAt(w), 0); }
+int OnWindowButton(int pressOnly, int source) { return OnWindowButton(pressOnly ? 1 : 2); }

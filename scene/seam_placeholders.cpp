@@ -17,14 +17,6 @@ ZOR_PLACEHOLDER int RunScreenEffect() {
   if (g_nPendState == PND_EFFECT) g_nPendState = PND_NONE;
   return 1;
 }
-// Without the typewriter the page is put out at once and waits at its line prompt.
-ZOR_PLACEHOLDER void TypeMessageText() {
-  if (g_nPendState == PND_TEXT) g_nPendState = PND_PPROMPT;
-}
-ZOR_PLACEHOLDER void ShowMessageWindow(int) {}
-ZOR_PLACEHOLDER void ClearLogLine() {}
-ZOR_PLACEHOLDER void ClearSpeakerName() {}
-ZOR_PLACEHOLDER int OnWindowButton(int, int) { return 0; }
 ZOR_PLACEHOLDER void OnChoiceSelected(int) { ClearPendKeepBacklog(); }
 ZOR_PLACEHOLDER void RedrawChoiceHighlight(int, int to, SceneRect* rect) {
   g_nChoiceCur = to;

@@ -8,15 +8,20 @@
 #include "app/CDrawRect.h"
 #include "app/CZorBase.h"
 #include "app/app_base.h"
+#include "app/game_calls.h"
+#include "app/system_init.h"
+#include "base/globals.h"
 #include "base/program_clock.h"
 #include "gfx/present_hooks.h"
 #include "platform/cp932.h"
 #include "platform/msgbox.h"
 #include "scene/message_text.h"
 #include "scene/message_window.h"
+#include "scene/scene_seams.h"
 #include "scene/scene_tables.h"
 #include "scene/text_breaks.h"
-#include "scene/text_frame_bridge.h"
+#include "scene/effect_queue.h"
+#include "scene/frame_state.h"
 #include "scene/text_links.h"
 #include "scene/text_settings.h"
 #include "script/named_node.h"
@@ -144,8 +149,7 @@ Step PageEnd(MessageWindow* w, const char* after, CDrawRect* dirty) {
     MarkReadAlready();
     AddWindowRect(dirty, w);
   } else {
-    const int32_t params[8] = {g_nCurWindow, 0, 0, 0, 0, 0, 0, 0};
-    SetEffect(1, params);
+    SetEffect(EFC_PAGE_END, g_nCurWindow);
   }
   g_bFrameStepReady = 0;
   return Step::kEnd;
@@ -232,7 +236,7 @@ void Character(MessageWindow* w, const char* p, CDrawRect* dirty) {
 void BeginTypedText() { s_textEnded = false; }
 
 void TypeMessageText() {
-  if (HeadEffectCode() != kEffectTextOutput) return;
+  if (HeadEffectCode() != EFC_TEXT) return;
   MessageWindow* w = CurrentWindow();
   if (!w) return;
   CZorBase* zor = g_cApp.m_pZor;
@@ -277,7 +281,7 @@ void TypeMessageText() {
     if (step == Step::kEnd) return;
     if (g_nSkipState == 2 || Skipping()) {
       if (g_bSkipReadOnly == 1 && TextUnread() && Skipping()) {
-        if (g_nSkipState == 8) ToggleSkipMode();
+        if (g_nSkipState == 8) g_GameCalls.scene->ToggleSkipMode();
         else g_nSkipState = 1;
         return;
       }

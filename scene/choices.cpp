@@ -1,0 +1,3 @@
+#include "scene/choices.h"
+
+void DrawChoices(MessageWindow*) {}
