@@ -17,12 +17,14 @@ struct ChoiceItem {
 extern ChoiceItem** g_ppChoices;   // kChoiceItems records, then the end mark
 extern int32_t g_bChoiceByMouse;   // 1: the highlight follows the cursor
 
-// The fifteen records (start-up) and their release (teardown).
-void MakeChoiceRecords();
-void FreeChoiceRecords();
 // The choice statement: the items laid out from the window's cursor (a long item takes more
-// lines); true when the list ended with "//" within the fifteen records.
-int LayoutChoices(MessageWindow* w, const char* const* items, int count);
+// lines).
+void LayoutChoices(MessageWindow* w, const char* const* items, int count);
 // Every item of the list drawn into the window: the highlighted one in the text colour, the
 // others silver.
 void DrawChoices(MessageWindow* w);
+// Button choices: mode 1 only updates the pressed look; otherwise a hit button's index goes into
+// "reg" and the wait ends. 1 when the look did not change.
+int OnButtonChoiceMode(int mode);
+// The right click during a button choice: 1 when the cancel value was taken.
+int CancelButtonChoiceResult();

@@ -17,21 +17,3 @@ ZOR_PLACEHOLDER int RunScreenEffect() {
   if (g_nPendState == PND_EFFECT) g_nPendState = PND_NONE;
   return 1;
 }
-ZOR_PLACEHOLDER void OnChoiceSelected(int) { ClearPendKeepBacklog(); }
-ZOR_PLACEHOLDER void RedrawChoiceHighlight(int, int to, SceneRect* rect) {
-  g_nChoiceCur = to;
-  if (rect) *rect = SceneRect{0, 0, 0, 0};
-}
-ZOR_PLACEHOLDER void MoveCursorToChoice() {}
-ZOR_PLACEHOLDER int32_t g_nChoiceCount = 0;
-ZOR_PLACEHOLDER int32_t g_nChoiceCur = -1;
-ZOR_PLACEHOLDER bool ChoiceItemRect(int, SceneRect*) { return false; }
-ZOR_PLACEHOLDER void OnButtonChoice(int) {}
-ZOR_PLACEHOLDER void CancelButtonChoice() {}
-ZOR_PLACEHOLDER int OnBacklogButton(int) { return 0; }
-ZOR_PLACEHOLDER void ReplayBacklogVoice() {}
-ZOR_PLACEHOLDER void LeaveBacklog() { g_nPendState = KnownPendState(g_nBacklogSavedPend); }
-ZOR_PLACEHOLDER void OnBacklogWheel(int) {}
-ZOR_PLACEHOLDER void UpdateBacklogHover(int, int) {}
-ZOR_PLACEHOLDER int SelectBacklogPage(int) { return 0; }
-ZOR_PLACEHOLDER void DrawBacklogPage() {}
