@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CKeyManager.h"
+#include "app/app_base.h"
 #include "platform/headless/driver.h"
 #include "scene/backlog.h"
 #include "scene/choices.h"
@@ -58,8 +60,13 @@ class MessageScene : public TextScreens {
     NamedListFree(g_pBacklog);
     g_nBacklogCount = g_nBacklogPageLines = 0;
     g_pBacklogPage = nullptr;
+    // The cursor the scene reads: a key manager that only holds a position.
+    savedKeys_ = g_cApp.m_pKeyManager;
+    g_cApp.m_pKeyManager = &keys_;
+    if (!ScrReg()) NamedListAppend("reg", &g_RootContext.m_Vars, '$', "");
   }
   void TearDown() override {
+    g_cApp.m_pKeyManager = savedKeys_;
     ResetTextSoundLinks();
     NamedListFree(g_pBacklog);
     g_pBacklogPage = nullptr;
@@ -101,8 +108,12 @@ class MessageScene : public TextScreens {
     return Vs4Inked(w_->m_nX + w_->m_nOriginX + column * 16 + 4, w_->m_nY + w_->m_nOriginY + line * 16 + 4, 8, 8);
   }
 
+  void PutCursor(int x, int y) { keys_.m_ptCursor = plat::POINT{x, y}; }
+
   MessageWindow* w_ = nullptr;
   uint32_t clock_ = 0;
+  CKeyManager keys_;
+  CKeyManager* savedKeys_ = nullptr;
   std::vector<std::string> voices_;
   static inline std::vector<std::string>* s_voices = nullptr;
 };
