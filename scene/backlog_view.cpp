@@ -50,7 +50,11 @@ NamedNode* PageEndFrom(NamedNode* start) {
   return p;
 }
 
-bool StrictlyInside(const BacklogEntry* e, const plat::POINT& p) {
+// The rectangles are kept relative to the window (entries are made before the window moves);
+// the cursor is taken back by the window's position so that clicks land where the page is drawn.
+bool StrictlyInside(const BacklogEntry* e, const plat::POINT& screen) {
+  const MessageWindow* bw = BacklogWindow();
+  const plat::POINT p{screen.x - (bw ? bw->m_nX : 0), screen.y - (bw ? bw->m_nY : 0)};
   return e->left < p.x && p.x < e->right && e->top < p.y && p.y < e->bottom;
 }
 
