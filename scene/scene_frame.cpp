@@ -65,6 +65,7 @@ void SceneTick(CZorBase* zor) {
   }
   g_bFrameStepReady = 0;
   const uint32_t runStart = ZorClock();
+  int run = 0;
   do {
     zor->m_bNextStatement = 0;
     zor->m_bInTick = 1;
@@ -75,7 +76,7 @@ void SceneTick(CZorBase* zor) {
       zor->m_bNextStatement = 0;
     }
     // A long run goes on in the next pass (the gate is open: a statement was executed).
-    if (zor->m_bNextStatement == 1 && ZorClock() - runStart >= kStatementRunYieldMs) {
+    if (zor->m_bNextStatement == 1 && (++run >= kStatementRunYieldCount || ZorClock() - runStart >= kStatementRunYieldMs)) {
       g_bFrameStepReady = 1;
       break;
     }

@@ -8,7 +8,9 @@ class CZorBase;
 
 // A run of statements that need no wait yields after this long, so that the window keeps
 // answering (and can be closed) while a script loops without waiting.
+// The count bounds it where the clock moves only between passes (the virtual clock of tests).
 constexpr uint32_t kStatementRunYieldMs = 100;
+constexpr int kStatementRunYieldCount = 10000;
 constexpr uint32_t kAnimStepMs = 33;
 constexpr uint32_t kPromptCellMs = 66;
 
