@@ -31,10 +31,6 @@ void CursorToOrigin(MessageWindow* w) {
 
 bool Closing() { return g_cApp.m_nState == 3 || g_cApp.m_nState == 4; }
 
-// The typewriter runs only while a text is being typed: the text-output record stays at the
-// head after its text ended, and typing it again at a later wait, pause or choice would put the
-// old page out once more and replace that wait with a line prompt.
-bool TextBeingTyped() { return HeadEffectCode() == EFC_TEXT && g_nPendState == PND_TEXT; }
 
 void EmptyPageText() {
   ClearLogLine();
@@ -42,6 +38,11 @@ void EmptyPageText() {
   g_RootContext.m_pTextPos = g_pTextBuffer;
 }
 }  // namespace
+
+// The text-output record stays at the head after its text ended; typing it again at a later
+// wait, pause or choice would put the old page out once more and replace that wait with a line
+// prompt. So the typewriter runs only while the text is pending.
+bool TypewriterRuns() { return HeadEffectCode() == EFC_TEXT && g_nPendState == PND_TEXT; }
 
 CZorBase* SceneZor() { return s_zor ? s_zor : g_cApp.m_pZor; }
 
@@ -85,7 +86,7 @@ void SceneTick(CZorBase* zor) {
     zor->m_dwLastAnimTick = ZorClock();
     AnimateScene();
   }
-  if (TextBeingTyped()) {
+  if (TypewriterRuns()) {
     g_bFrameStepReady = 1;
     TypeMessageText();
   }
@@ -236,7 +237,7 @@ void UpdateSoundFades() {
 }
 
 void ContinueTextOutput() {
-  if (!TextBeingTyped()) return;
+  if (!TypewriterRuns()) return;
   g_bFrameStepReady = 1;
   TypeMessageText();
 }

@@ -28,6 +28,9 @@ void AnimateScene();
 // The sprite runner, then the screen runner, on the head effect; 1 when the picture changed.
 int RunEffectFrame();
 void UpdateSoundFades();
+// Whether the typewriter runs in this pass: only while a text is being typed (the text-output
+// effect heads the queue and PND_TEXT is pending).
+bool TypewriterRuns();
 // Continues the typewriter while a text is being typed.
 void ContinueTextOutput();
 void ToggleSkipMode();
