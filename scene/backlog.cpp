@@ -21,7 +21,6 @@
 int32_t g_nBacklogCount = 0;
 int32_t g_nBacklogPageLines = 0;
 NamedNode* g_pBacklogPage = nullptr;
-char g_szVoiceName[32] = {};
 
 const BacklogEntry* EntryOf(const NamedNode* node) { return static_cast<const BacklogEntry*>(NodeRecord(node)); }
 const char* EntryText(const NamedNode* node) { return NodeRecordText(node, sizeof(BacklogEntry)); }

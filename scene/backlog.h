@@ -3,6 +3,8 @@
 // with the voice of an entry played again by clicking it.
 #include <cstdint>
 
+#include "scene/frame_state.h"  // g_szVoiceName
+
 struct MessageWindow;
 struct NamedNode;
 
@@ -16,7 +18,6 @@ struct BacklogEntry {
 extern int32_t g_nBacklogCount;      // entries made
 extern int32_t g_nBacklogPageLines;  // lines used on the page being filled
 extern NamedNode* g_pBacklogPage;    // the first entry of the page shown; null while closed
-extern char g_szVoiceName[32];       // the voice of the text being shown (the next entry takes it)
 
 // Colours of the page (0x00BBGGRR).
 constexpr uint32_t kBacklogPlain = 0xFFFF00;

@@ -29,7 +29,6 @@ constexpr int kCounterMax = 126;
 
 }  // namespace
 
-int32_t g_nQuoteDepth = 0;
 char g_szSpeakerName[kSpeakerNameSize] = {};
 uint32_t g_dwLastCharTick = 0;
 int32_t g_bTextContinues = 0;

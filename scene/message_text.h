@@ -5,13 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "scene/frame_state.h"  // g_nQuoteDepth
+
 class CDrawRect;
 struct MessageWindow;
 
 constexpr size_t kSpeakerNameSize = 64;
 constexpr size_t kLogLineSize = 0x20000;  // the page shown so far; appends are cut to fit
 
-extern int32_t g_nQuoteDepth;      // nesting of 「『（ in the text being typed
 extern char g_szSpeakerName[kSpeakerNameSize];
 extern uint32_t g_dwLastCharTick;  // the clock when the last character was typed
 extern int32_t g_bTextContinues;   // 1 after \i: the next text statement continues the page

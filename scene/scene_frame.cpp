@@ -48,6 +48,10 @@ CZorBase* SceneZor() { return s_zor ? s_zor : g_cApp.m_pZor; }
 
 void SceneTick(CZorBase* zor) {
   s_zor = zor;
+  // The tick's game object only while the tick runs: it may be gone by the next one.
+  struct ForgetZor {
+    ~ForgetZor() { s_zor = nullptr; }
+  } forget;
   zor->m_bInTick = 1;
   if (CKeyManager* km = zor->m_pKeyManager) {
     km->RefreshCursor();

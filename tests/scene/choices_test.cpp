@@ -169,9 +169,9 @@ TEST_F(ButtonChoices, AClickOnAButtonPutsItsIndexInReg) {
 }
 
 TEST_F(ButtonChoices, TheRightClickTakesTheCancelValueOnlyWhenOneIsSet) {
+  CZorBase* saved = g_cApp.m_pZor;
   auto owned = std::make_unique<CZorBase>();
   CZorBase* zor = owned.get();
-  CZorBase* saved = g_cApp.m_pZor;
   g_cApp.m_pZor = zor;
   zor->m_nButtonCancel = -1;
   EXPECT_EQ(CancelButtonChoiceResult(), 0);
