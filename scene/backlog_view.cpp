@@ -16,6 +16,7 @@
 #include "scene/backlog.h"
 #include "scene/frame_state.h"
 #include "scene/message_text.h"
+#include "scene/scene_frame.h"
 #include "scene/scene_seams.h"
 #include "scene/scene_sound.h"
 #include "scene/scene_tables.h"
@@ -98,6 +99,7 @@ void OpenBacklog(NamedNode* page) {
   for (int k = 0; k < kBacklogButtonCount; ++k)
     if (ButtonSlot* b = BacklogButton(k)) b->m_nPress = 0;
   DrawBacklogPage();
+  WaitFrames(2);
   GreyBackToTitle(true);
 }
 
@@ -192,6 +194,7 @@ void OnBacklogWheel(int delta) {
     } else {
       if (g_pBacklogPage->m_pPrev) g_pBacklogPage = PageStartOf(g_pBacklogPage->m_pPrev);
       DrawBacklogPage();
+      WaitFrames(2);
     }
   } else {
     NamedNode* end = PageEndFrom(g_pBacklogPage);
@@ -225,9 +228,11 @@ int OnBacklogButton(int pressOnly) {
     acted = 1;
     switch (k) {
       case BL_BCK:
+        WaitFrames(4);
         plat::PostMessage(g_hWnd, plat::WM_MOUSEWHEEL, 0x10000, 0);
         break;
       case BL_FWD:
+        WaitFrames(4);
         plat::PostMessage(g_hWnd, plat::WM_MOUSEWHEEL, 0xFFFF0000u, 0);
         break;
       case BL_TOP:

@@ -12,6 +12,7 @@
 #include "gfx/present_hooks.h"
 #include "platform/window.h"
 #include "scene/scene_links.h"
+#include "scene/scene_frame.h"
 #include "scene/scene_seams.h"
 #include "scene/scene_tables.h"
 #include "script/script_context.h"
@@ -186,7 +187,7 @@ int OnWindowButton(int mode) {
   } else if (std::strcmp(a, "calllog") == 0) {
     plat::PostMessage(g_hWnd, plat::WM_MOUSEWHEEL, 0x10000, 0);
   } else if (std::strcmp(a, "startskip") == 0) {
-    if (g_nSkipState != 0) g_GameCalls.scene->ToggleSkipMode();
+    if (g_nSkipState != 0) ToggleSkipMode();
   } else if (std::strcmp(a, "quicksave") == 0) {
     if (zor) g_GameCalls.screens->QuickSave(zor);
   } else if (std::strcmp(a, "quickload") == 0) {

@@ -67,8 +67,7 @@ void TextStartOutput(int charCount) {
     w->m_nState = kWndShown;
     g_bTextContinues = 0;
   }
-  SetEffect(EFC_TEXT, g_nCurWindow);
-  SetAutoDeadline(ZorClock(), charCount);
+  // The frame's half follows: the text-output effect and auto mode's deadline.
 }
 
 void TextEndLine() {

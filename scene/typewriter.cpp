@@ -18,6 +18,7 @@
 #include "scene/message_text.h"
 #include "scene/message_window.h"
 #include "scene/scene_seams.h"
+#include "scene/scene_frame.h"
 #include "scene/scene_tables.h"
 #include "scene/text_breaks.h"
 #include "scene/effect_queue.h"
@@ -281,7 +282,7 @@ void TypeMessageText() {
     if (step == Step::kEnd) return;
     if (g_nSkipState == 2 || Skipping()) {
       if (g_bSkipReadOnly == 1 && TextUnread() && Skipping()) {
-        if (g_nSkipState == 8) g_GameCalls.scene->ToggleSkipMode();
+        if (g_nSkipState == 8) ToggleSkipMode();
         else g_nSkipState = 1;
         return;
       }
