@@ -24,7 +24,15 @@ struct PageRun {
   std::string output;
 };
 
+PageRun RunScript(const std::u8string& body, const std::string& timeline, bool withFrame);
+
 PageRun TypeAPage() {
+  return RunScript(u8"[アキラ]「こんにちは\\cabc001、世界。」\r\n"
+                   u8"\r\n",
+                   "3000 capture %DIR%/shot.png\n3100 quit\n", true);
+}
+
+PageRun RunScript(const std::u8string& body, const std::string& timelineText, bool withFrame) {
   PageRun r;
   const std::string dir = zor_test::MakeTempFolder("msgtext");
   std::filesystem::create_directories(dir + "/txt");
@@ -33,7 +41,7 @@ PageRun TypeAPage() {
   zor_test::Pixels frame(static_cast<size_t>(kWinW) * kWinH, zor_test::Rgba{96, 32, 16, 255});
   const auto abm = zor_test::WriteAbm32(kWinW, kWinH, frame);
   std::ofstream(dir + "/GRP/frame.abm", std::ios::binary).write(reinterpret_cast<const char*>(abm.data()), abm.size());
-  const std::string script = plat::Utf8ToCp932(zor_test::Utf8(
+  const std::string script = plat::Utf8ToCp932(zor_test::Utf8((
       u8"::START\r\n"
       u8"%dbg=0\r\n"
       u8"var$cv\r\n"
@@ -42,14 +50,13 @@ PageRun TypeAPage() {
       u8"wnd(0,POS,100,440)\r\n"
       u8"wnd(0,SIZE,1080,260)\r\n"
       u8"wnd(0,TXT,40,30,8,0,6,24)\r\n"
-      u8"wnd(0,FRM,\"frame\",0,0)\r\n"
-      u8"fnt(24,0xFFFFFF,2,0)\r\n"
-      u8"[アキラ]「こんにちは\\cabc001、世界。」\r\n"
-      u8"\r\n"
-      u8"::END\r\n"));
+      u8"fnt(24,0xFFFFFF,2,0)\r\n" +
+      std::u8string(withFrame ? u8"wnd(0,FRM,\"frame\",0,0)\r\n" : u8"") + body + u8"::END\r\n").c_str()));
   std::ofstream(dir + "/txt/START.TXT", std::ios::binary) << script;
   std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
-  std::ofstream(dir + "/timeline.txt") << "3000 capture " << dir << "/shot.png\n3100 quit\n";
+  std::string timeline = timelineText;
+  for (size_t at; (at = timeline.find("%DIR%")) != std::string::npos;) timeline.replace(at, 5, dir);
+  std::ofstream(dir + "/timeline.txt") << timeline;
   std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
   const char* asan = std::getenv("ASAN_OPTIONS");
   const auto result = zor_test::RunProcess(
@@ -104,6 +111,20 @@ TEST(MessageTextEndToEnd, APageWithASpeakerAndAVoiceIsTypedIntoTheFramedWindow) 
   EXPECT_EQ(BrightIn(p, textX + 13 * 24, textY, 24 * 11, 24), 0);
   EXPECT_EQ(BrightIn(p, kWinX, kWinY, 40, kWinH), 0);          // left of the origin
   EXPECT_EQ(BrightIn(p, textX, textY + 32, 24 * 24, 24), 0);  // nothing on the second line
+}
+
+// A choice after a text line, taken with the mouse: the transcript follows the story.
+TEST(MessageTextEndToEnd, AChoiceTakenByMouseIsInTheTranscript) {
+  // In script mode 1 clicks count. The text line waits at its prompt; a click shows the list below it (line 1 at y 440 + 30 +
+  // 32); the cursor goes over the second item (one line pitch of 32 lower) and clicks it.
+  const PageRun r = RunScript(u8"mode(1)\r\nあ\r\n/はい/いいえ//\r\nwait(100000)\r\n",
+                              "1000 click 300 300\n1500 move 200 550\n2000 click 200 550\n3000 quit\n", false);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\n"
+                                         u8"text  | あ\n"
+                                         u8"choices はい | いいえ\n"
+                                         u8"chosen 1\n"
+                                         u8"exit 0\n"));
 }
 
 }  // namespace
