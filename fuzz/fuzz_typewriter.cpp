@@ -7,6 +7,7 @@
 
 #include "gfx/VirtualScreen.h"
 #include "gfx/vs_text.h"
+#include "platform/backend.h"
 #include "platform/font_test_source.h"
 #include "platform/headless/driver.h"
 #include "scene/effect_queue.h"
@@ -20,6 +21,7 @@ namespace {
 
 struct Harness {
   Harness() {
+    plat::SelectBackend(plat::BackendKind::kHeadless);
     plat::UseTestGlyphSource();
     vsInitScreens(nullptr, nullptr);
     vsSetFont(g_pVs4, "TestGothic", 16);

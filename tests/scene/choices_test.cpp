@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "app/CZorBase.h"
+#include "app/key_masks.h"
+#include "scene/message_input.h"
 #include "scene/scene_seams.h"
 #include "scene/text_script_calls.h"
 #include "tests/scene/message_fixture.h"
@@ -75,15 +77,20 @@ TEST_F(Choices, ClickingTheHighlightedItemSetsRegAndEndsThePage) {
 
 TEST_F(Choices, KeysMoveTheHighlightAndTheCursorWithIt) {
   TextThenChoices();
-  SceneRect r{};
-  RedrawChoiceHighlight(g_nChoiceCur, 0, &r);  // Down with no highlight: the first item
-  RedrawChoiceHighlight(g_nChoiceCur, 1, &r);  // Down again
+  OnKeyCommand(KM_DOWN);  // no highlight: the first item
+  EXPECT_EQ(g_nChoiceCur, 0);
+  OnKeyCommand(KM_UP);  // nothing above the first
+  EXPECT_EQ(g_nChoiceCur, 0);
+  OnKeyCommand(KM_DOWN);
   EXPECT_EQ(g_nChoiceCur, 1);
-  EXPECT_EQ(r.top, 400 + 10 + 32);  // the screen rectangle of the new item
-  PutCursor(r.left + 4, r.bottom - 4);
+  EXPECT_EQ(Vs4Rgb(100 + 20 + 7, 400 + 26 + 7), 0xC0C0C0u);      // the old item silver again
+  EXPECT_EQ(Vs4Rgb(100 + 20 + 7, 400 + 26 + 16 + 7), g_nTextColor);  // the new one lit
+  // The cursor went to the new item's lower left corner, 4 pixels in: the click takes it.
+  EXPECT_EQ(keys_.m_ptCursor.x, 100 + 20 + 4);
+  EXPECT_EQ(keys_.m_ptCursor.y, 400 + 10 + 32 + 15 - 4);
   OnChoiceSelected(0);
   EXPECT_EQ(NodeInt(ScrReg()), 1);
-  // The old highlight is silver again, the new one in the text colour.
+  EXPECT_EQ(g_nPendState, PND_NONE);
 }
 
 TEST_F(Choices, AClickOutsideTheHighlightLeavesTheListPending) {
