@@ -10,7 +10,7 @@ class CZorBase;
 // answering (and can be closed) while a script loops without waiting.
 // The count bounds it where the clock moves only between passes (the virtual clock of tests).
 constexpr uint32_t kStatementRunYieldMs = 100;
-constexpr int kStatementRunYieldCount = 10000;
+constexpr int kStatementRunYieldCount = 2000;
 constexpr uint32_t kAnimStepMs = 33;
 constexpr uint32_t kPromptCellMs = 66;
 
