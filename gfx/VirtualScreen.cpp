@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "app/app_base.h"
-#include "app/globals.h"
+#include "base/mmx_switch.h"
+#include "base/globals.h"
 #include "gfx/pix_copy.h"
 #include "platform/fault.h"
 #include "platform/msgbox.h"
@@ -43,7 +43,7 @@ bool ClipToScreen(const ScreenRect& in, ScreenRect* out) {
 CBuffer ScreenView(const uint8_t* pixels) {
   CBuffer view;
   view.AttachBits(32, kVsWidth, kVsHeight, const_cast<uint8_t*>(pixels));
-  view.m_pMMXFlag = &g_cApp.m_bUseMMX;
+  view.m_pMMXFlag = g_pUseMMX;
   return view;
 }
 
@@ -121,6 +121,7 @@ void vsTermScreens() {
   }
   g_pVs1Bits = g_pVs2Bits = g_pVs3Bits = g_pVs4Bits = nullptr;
   g_pVsCurrent = nullptr;
+  g_hVsDC = nullptr;  // the window's DC is released after the screens; nothing may draw to it then
   g_cPixVs4.Release();
   g_cPixVs2.Release();
 }
@@ -134,7 +135,7 @@ void vsInitDrawTargets(VirtualScreen* front, VirtualScreen* back, plat::HWND win
   for (auto& t : targets) {
     if (!t.vs) continue;
     t.view->AttachBits(t.vs->m_bmih.biBitCount, t.vs->m_bmih.biWidth, -t.vs->m_bmih.biHeight, t.vs->m_pBits);
-    t.view->m_pMMXFlag = &g_cApp.m_bUseMMX;
+    t.view->m_pMMXFlag = g_pUseMMX;
   }
 }
 
