@@ -14,13 +14,13 @@
 #include "scene/message_input.h"
 #include "scene/scene_seams.h"
 #include "scene/scene_sound.h"
+#include "scene/scene_state.h"
 #include "scene/scene_tables.h"
 #include "script/command_table.h"
 #include "script/scr_exec.h"
 #include "script/script_context.h"
 
 namespace {
-CZorBase* s_zor = nullptr;
 
 void CursorToOrigin(MessageWindow* w) {
   w->m_nCurX = w->m_nOriginX;
@@ -44,14 +44,7 @@ void EmptyPageText() {
 // prompt. So the typewriter runs only while the text is pending.
 bool TypewriterRuns() { return HeadEffectCode() == EFC_TEXT && g_nPendState == PND_TEXT; }
 
-CZorBase* SceneZor() { return s_zor ? s_zor : g_cApp.m_pZor; }
-
 void SceneTick(CZorBase* zor) {
-  s_zor = zor;
-  // The tick's game object only while the tick runs: it may be gone by the next one.
-  struct ForgetZor {
-    ~ForgetZor() { s_zor = nullptr; }
-  } forget;
   zor->m_bInTick = 1;
   if (CKeyManager* km = zor->m_pKeyManager) {
     km->RefreshCursor();

@@ -132,8 +132,10 @@ TEST_F(FrameTest, HoldingCtrlEndsEveryWaitAtOnceAndReleasingItStops) {
 }
 
 TEST_F(FrameTest, AStatementRunWithoutAWaitYieldsSoTheWindowCanBeClosed) {
-  Start({u8"var%a", u8"^wh(1)", u8"%a=%a+1", u8"^endw"});
+  Start({u8"var%a", u8"^wh(%a>=0)", u8"%a=1", u8"^endw"});
   for (int i = 0; i < 10; ++i) Pass();
+  EXPECT_TRUE(plat::headless::TakeBoxes().empty()) << "the loop runs without a fault";
+  EXPECT_EQ(g_nPendState, PND_NONE);
   // The script still loops; each pass returned, so the close box's question is answered.
   plat::headless::QueueAnswers({1});
   plat::headless::CloseBox();
