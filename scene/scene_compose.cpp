@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/mmx_switch.h"
 #include "app/app_base.h"
 #include "app/CZorBase.h"
-#include "app/error_box.h"
+#include "base/error_box.h"
 #include "gfx/pix_tint.h"
 #include "gfx/vs_raster.h"
 #include "platform/font.h"
@@ -52,7 +53,7 @@ void DrawWeatherAndOverlay(VirtualScreen* target, int update) {
   if (g_SceneLinks.WeatherState() == 0 && g_cOverlay.m_nState == 0) return;
   CBuffer view;
   view.AttachBits(32, kVsWidth, kVsHeight, target->m_pBits);
-  view.m_pMMXFlag = &g_cApp.m_bUseMMX;
+  view.m_pMMXFlag = g_pUseMMX;
   g_SceneLinks.UpdateWeather(&view, update);
   g_cOverlay.Update(&view, update);
 }

@@ -12,7 +12,7 @@
 
 #include "app/app_base.h"
 #include "app/blend_tables.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/system_init.h"
 #include "gfx/GrpImageDecode.h"
 #include "gfx/VirtualScreen.h"
