@@ -6,6 +6,7 @@
 
 #include "platform/headless/driver.h"
 #include "scene/message_text.h"
+#include "scene/text_script_calls.h"
 #include "tests/scene/message_fixture.h"
 
 namespace {
@@ -258,6 +259,30 @@ TEST_F(Typewriter, OtherLettersAfterABackslashAreText) {
   TypeAll();
   EXPECT_TRUE(CellInked(0, 0));  // "x"
   EXPECT_TRUE(CellInked(1, 0));
+}
+
+}  // namespace
+
+namespace {
+
+class TypewriterContinue : public zor_test::MessageScene {};
+
+TEST_F(TypewriterContinue, TheNextStatementGoesOnAfterThePageSoFar) {
+  Begin("あい\\i");
+  TypeAll();
+  ASSERT_EQ(g_bTextContinues, 1);
+  vsClear(g_pVs4, 0);  // the page is drawn again from the log line
+  std::strcpy(g_pTextBuffer, "う");
+  g_RootContext.m_pTextPos = g_RootContext.m_pTextMark = g_pTextBuffer;
+  TextStartOutput(1);
+  EXPECT_EQ(g_bTextContinues, 0);
+  EXPECT_EQ(w_->m_nState, kWndShown);
+  EXPECT_TRUE(CellInked(0, 0) && CellInked(1, 0));
+  SetEffect(EFC_TEXT, 0);
+  g_nPendState = PND_TEXT;
+  TypeAll();
+  EXPECT_TRUE(CellInked(2, 0));  // after the page so far
+  EXPECT_STREQ(g_pLogLine, "あい\\iう\\n");
 }
 
 }  // namespace
