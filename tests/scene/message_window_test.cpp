@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "base/heap.h"
 #include "tests/scene/message_fixture.h"
@@ -78,6 +79,47 @@ TEST_F(WindowButtons, WithoutACurrentWindowNothingIsHit) {
   g_nCurWindow = -1;
   EXPECT_EQ(OnWindowButton(2), 0);
   g_nCurWindow = 0;
+}
+
+}  // namespace
+
+namespace {
+
+class WindowDrawing : public zor_test::MessageScene {};
+
+// Out of the foreground every button shows its normal cell, the lit automode button its third.
+TEST_F(WindowDrawing, ButtonsOutOfTheForegroundShowCellZeroAndTheLitAutoModeCellTwo) {
+  std::vector<uint8_t> pixels(20 * 60 * 4);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 20; ++x) {
+      pixels[(y * 20 + x) * 4 + 2] = static_cast<uint8_t>(50 * (y / 20 + 1));
+      pixels[(y * 20 + x) * 4 + 3] = 255;
+    }
+  ButtonSlot* slots[2] = {};
+  const char* actions[2] = {"automode", "config"};
+  for (int i = 0; i < 2; ++i) {
+    auto* b = static_cast<ButtonSlot*>(ZorAlloc(sizeof(ButtonSlot)));
+    std::strcpy(b->m_szAction, actions[i]);
+    std::strcpy(b->m_Image.m_szName, "btn");
+    b->m_Image.m_nKind = 32;
+    b->m_Image.m_nX = static_cast<int16_t>(10 + 40 * i);
+    b->m_Image.m_nY = 10;
+    b->m_Image.m_nWidth = 20;
+    b->m_Image.m_nHeight = 60;
+    b->m_Image.m_nCellsM1 = 2;
+    b->m_Image.m_pPixels = pixels.data();
+    slots[i] = b;
+  }
+  slots[0]->m_pNext = slots[1];
+  w_->m_pButtons = slots[0];
+  for (int autoMode : {0, 1}) {
+    g_bAutoMode = autoMode;
+    DrawMessageWindow(1, w_, 3);
+    EXPECT_NEAR(static_cast<int>(Vs4Rgb(100 + 15, 400 + 15) >> 16), autoMode ? 150 : 50, 1) << autoMode;
+    EXPECT_NEAR(static_cast<int>(Vs4Rgb(100 + 55, 400 + 15) >> 16), 50, 1) << autoMode;
+  }
+  g_bAutoMode = 0;
+  for (ButtonSlot* b : slots) b->m_Image.m_pPixels = nullptr;
 }
 
 }  // namespace
