@@ -1,5 +1,7 @@
 #include "scene/frame_state.h"
 
+#include "base/setting_globals.h"  // the auto-mode settings live with the settings
+
 #include <algorithm>
 
 uint32_t g_nPendState = PND_NONE;
@@ -11,12 +13,6 @@ int g_bSceneReady = 0;
 uint32_t g_dwPromptAnimStart = 0;
 uint32_t g_nBacklogSavedPend = PND_NONE;
 
-int g_bAutoMode = 0;
-int32_t g_nAutoMsPerChar = 50;
-int32_t g_nAutoBaseSec = 1;
-int32_t g_nAutoMinSec = 0;
-int g_bAutoAtOnce = 0;
-uint32_t g_nAutoDeadline = 0;
 
 int32_t g_nQuoteDepth = 0;
 char g_szVoiceName[32] = {};
