@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/png_writer.h"
 #include "tests/support/arc_writer.h"
+#include "tests/support/movie_writer.h"
 #include "tests/support/run_process.h"
 #include "tests/support/script_writer.h"
 #include "tests/support/sound_writer.h"
@@ -22,6 +24,7 @@ using zor_test::Utf8;
 struct GameRun {
   zor_test::ProcessResult result;
   std::string transcript;
+  std::string dir;
 };
 
 std::vector<uint8_t> Ogg(double seconds, int rate, int channels) {
@@ -29,8 +32,11 @@ std::vector<uint8_t> Ogg(double seconds, int rate, int channels) {
   return zor_test::WriteOgg(zor_test::Tone(frames, rate, channels, 440), rate, channels);
 }
 
-GameRun RunGame(const std::vector<std::u8string>& lines, const std::string& timeline, const std::string& maxMs) {
+GameRun RunGame(const std::vector<std::u8string>& lines, std::string timeline, const std::string& maxMs,
+                const zor_test::MovieSpec* movie = nullptr) {
   const std::string dir = zor_test::MakeTempFolder("sound");
+  if (movie && !zor_test::WriteTestMovie(dir + "/op.avi", *movie)) return {};
+  for (size_t at; (at = timeline.find("%DIR%")) != std::string::npos;) timeline.replace(at, 5, dir);
   std::vector<std::u8string> all = {u8"::START", u8"%dbg=1"};
   all.insert(all.end(), lines.begin(), lines.end());
   all.emplace_back(u8"pause");
@@ -54,6 +60,7 @@ GameRun RunGame(const std::vector<std::u8string>& lines, const std::string& time
       {{"ZOR_PLATFORM", "headless"}, {"ZOR_TIMELINE", dir + "/timeline.txt"}, {"ZOR_TRANSCRIPT", dir + "/transcript.txt"},
        {"ZOR_MAX_MS", maxMs}, {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
   r.transcript = zor_test::ReadTextFile(dir + "/transcript.txt");
+  r.dir = dir;
   return r;
 }
 
@@ -86,6 +93,34 @@ TEST(SoundRun, MusicEffectsVoicesAndFadesAppearInTheTranscript) {
                 Utf8(u8"box ZOR | ファイル名の指定が長すぎます\\n「 ") + q27 + Utf8(u8"Z 」\n") + "sound 4 " + q27 + ".ogg\n" +
                 Title("end") + "sound 4 stop\n" + "exit 0\n")
       << r.transcript;
+}
+
+TEST(SoundRun, AnAviCoversTheWindowAndHoldsTheScript) {
+  zor_test::MovieSpec spec;
+  spec.width = 160;
+  spec.height = 90;
+  spec.seconds = 3.0;
+  spec.format = "avi";
+  spec.videoCodec = "mjpeg";
+  spec.audioCodec = "pcm_s16le";
+  if (!zor_test::ProgramOnPath("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  GameRun r = RunGame({u8"bgmon(\"bgm01\",0)", u8"avi(\"op\")", u8"title(\"clicked\")"},
+                      "2800 capture %DIR%/during.png\n", "3500",
+                      &spec);
+  EXPECT_EQ(r.result.status, 0) << r.result.output;
+  // Until the player clicks (which stops it) the script waits.
+  EXPECT_EQ(r.transcript, "title Halvenmoor\nsound 0 bgm01.ogg\nexit 0\n");
+  plat::Picture during;
+  ASSERT_TRUE(plat::ReadPng(r.dir + "/during.png", &during));
+  auto level = [](const plat::Picture& p, int x, int y) {
+    const uint32_t px = p.pixels[static_cast<size_t>(y) * p.width + x];
+    return static_cast<int>((px & 0xFF) + (px >> 8 & 0xFF) + (px >> 16 & 0xFF)) / 3;
+  };
+  // A movie frame, the same grey from corner to corner.
+  const int grey = level(during, during.width / 2, during.height / 2);
+  EXPECT_GT(grey, 8);
+  for (auto [x, y] : {std::pair{0, 0}, {during.width - 1, during.height - 1}})
+    EXPECT_NEAR(level(during, x, y), grey, 6);
 }
 
 }  // namespace
