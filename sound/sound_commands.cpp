@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/error_box.h"
 #include "base/globals.h"
 #include "base/program_clock.h"
 #include "platform/cp932.h"
@@ -152,11 +153,18 @@ void Cmd_cvoff() { StopVoice(); }
 
 void Cmd_avi() {
   g_nPendState = PND_MOVIE;
+  // A name leading out of the game's folder opens nothing, as a missing file does: the game
+  // waits for the click.
+  if (!SafeGameName(ScrArgStr(0))) return;
   const std::string path = std::string(g_szBaseDir) + "\\" + ScrArgStr(0) + ".avi";
   PlayAvi(path.c_str(), g_hWnd, &g_nAviDevice);
 }
 
 void Cmd_movie() {
+  if (!SafeGameName(ScrArgStr(0))) {
+    ShowErrorBox((std::string("ムービーの読み込みエラーです。\n") + ScrArgStr(0)).c_str());
+    return;
+  }
   std::string path = std::string(g_szBaseDir) + "\\movie\\" + ScrArgStr(0);
   const size_t sep = path.find_last_of("\\/");
   const size_t dot = path.find_last_of('.');
