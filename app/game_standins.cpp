@@ -22,8 +22,8 @@ class StandInSavedData : public GameSavedData {
 };
 
 // The program installs the real sound calls (InstallSoundCalls); these silent ones stay for the
-// tests that put the stand-ins back, and StopAvi for the movie player that is not built yet.
-// The speaker table is a placeholder object that nothing reads.
+// tests that put the stand-ins back. The speaker table is a zeroed placeholder block, larger than
+// the real table, so that sound code reading it finds no lip-sync data.
 class StandInSound : public GameSound {
  public:
   VoiceSpeakers* NewVoiceSpeakers() override { return reinterpret_cast<VoiceSpeakers*>(&m_placeholder); }
@@ -36,7 +36,7 @@ class StandInSound : public GameSound {
   void OnSoundEnd(plat::WPARAM) override {}
 
  private:
-  int m_placeholder = 0;
+  alignas(16) unsigned char m_placeholder[512] = {};
 };
 
 class StandInScene : public GameScene {

@@ -24,6 +24,9 @@ class SoundCalls final : public GameSound {
   void OnSoundEnd(plat::WPARAM channel) override { ::OnSoundEnd(static_cast<int>(plat::LOWORD(channel))); }
 };
 
+// The stand-in sound of app/game_standins.cpp hands out a zeroed 512-byte block in its place.
+static_assert(sizeof(VoiceSpeakers) <= 512);
+
 SoundCalls g_soundCalls;
 
 void InstallSoundCommands() {
