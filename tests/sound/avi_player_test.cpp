@@ -24,6 +24,8 @@ class AviPlayer : public zor_test::DisplayFixture {
     plat::headless::SetSoundDevice(plat::headless::SoundDeviceKind::kManual);
     ASSERT_EQ(plat::DirectSoundCreate(nullptr, &ds_, nullptr), plat::DS_OK);
     Open(1920, 1080);
+    saved_on_ = g_bBgmOn;
+    saved_atten_ = g_nBgmAtten;
     g_bBgmOn = 1;
     g_nBgmAtten = 0;
   }
@@ -31,6 +33,8 @@ class AviPlayer : public zor_test::DisplayFixture {
     StopAvi();
     ds_->Release();
     plat::headless::SetSoundDevice(plat::headless::SoundDeviceKind::kNull);
+    g_bBgmOn = saved_on_;
+    g_nBgmAtten = saved_atten_;
     DisplayFixture::TearDown();
   }
   std::string Movie(const std::string& name) {
@@ -61,6 +65,7 @@ class AviPlayer : public zor_test::DisplayFixture {
     return ((p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF)) / 3;
   }
   plat::IDirectSound* ds_ = nullptr;
+  int32_t saved_on_ = 0, saved_atten_ = 0;
   zor_test::TempDir dir_;
 };
 
