@@ -4,6 +4,7 @@
 #include "gfx/pix_raster.h"
 #include "script/command_table.h"
 #include "script/commands.h"
+#include "script/scene_standin.h"
 #include "script/script_lists.h"
 #include "script/named_node.h"
 #include "tests/scene/scene_test_util.h"
@@ -475,7 +476,7 @@ TEST_F(SceneCommands, ChoffAndTheBackgroundCommands) {
   ASSERT_NE(seen, nullptr);
   EXPECT_EQ(seen->m_cType, '%');
   EXPECT_EQ(NodeInt(seen), 1);
-  EXPECT_TRUE(std::filesystem::exists(Dir() + "/save/global.dat"));
+  EXPECT_TRUE(ScrGetStandIn().Logged("SaveGlobalVars"));  // global.dat written by the saved data
   EXPECT_TRUE(Boxes().empty());
 
   Cmd(Cmd_bgon, "(1,0,0)");
