@@ -124,6 +124,7 @@ TEST_F(MessageInputTest, EachInputByPendingStateSkipStateAndWindow) {
       {{PND_FPROMPT, 1, S}, kClick, {PND_NONE, 1, S}},
       {{PND_FPROMPT, 0, S}, kEnter, {PND_NONE, 1, S}},     // the page advance allows skipping again
       {{PND_FPROMPT, 1, E}, kClick, {PND_FPROMPT, 1, E}},  // an erased window: nothing
+      {{PND_PPROMPT, 1, H}, kClick, {PND_PPROMPT, 1, S}},  // the click only brings the windows back
       {{PND_TEXT, 1, S}, kClick, {PND_TEXT, 2, S}},        // the rest of the page at once
       {{PND_TEXT, 0, S}, kClick, {PND_TEXT, 0, S}},
       {{PND_CLICK, 1, S}, kClick, {PND_NONE, 1, S}},
@@ -132,6 +133,7 @@ TEST_F(MessageInputTest, EachInputByPendingStateSkipStateAndWindow) {
       // Cancel: hide and show the windows; in skip mode it only stops skipping.
       {{PND_PPROMPT, 1, S}, kSpace, {PND_PPROMPT, 1, H}},
       {{PND_FPROMPT, 1, S}, kRightClick, {PND_FPROMPT, 1, H}},
+      {{PND_FPROMPT, 1, H}, kRightClick, {PND_FPROMPT, 1, S}},
       {{PND_SLCT, 1, S}, kSpace, {PND_SLCT, 1, H}},
       {{PND_PPROMPT, 8, S}, kSpace, {PND_PPROMPT, 1, S}},
       {{PND_WAIT, 1, S}, kSpace, {PND_WAIT, 1, S}},
