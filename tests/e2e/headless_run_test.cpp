@@ -160,7 +160,7 @@ TEST(HeadlessRun, GlobalVariablesOfEarlierRunsSurviveAStart) {
 }
 
 // A first run makes the three files of saved data: the default settings, %Mode01 from the
-// content switch, and the one mark of the script START.
+// content switch, and the one mark of the script START, as far as the story went.
 TEST(HeadlessRun, AFirstRunWritesTheSavedData) {
   ZorRun r = RunZor("100 close\n");  // the quit question is answered yes: the program shuts down
   EXPECT_EQ(r.result.status, 0) << r.result.output;
@@ -170,7 +170,7 @@ TEST(HeadlessRun, AFirstRunWritesTheSavedData) {
   };
   EXPECT_EQ(bytes("system.dat"), zor_test::SystemDatBytes(zor_test::SystemDatValues()));
   EXPECT_EQ(bytes("global.dat"), zor_test::GlobalDatBytes({zor_test::GlobalInt("Mode01", 1)}, kGlobalNameShift));
-  // The story runs to its pause, statement 3 of START.
+  // The story ran up to its pause, the third statement after the label.
   EXPECT_EQ(bytes("readal.dat"), zor_test::ReadalDatBytes({{"START,START,", 3}}));
 }
 
