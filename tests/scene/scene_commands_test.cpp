@@ -4,7 +4,6 @@
 #include "gfx/pix_raster.h"
 #include "script/command_table.h"
 #include "script/commands.h"
-#include "script/global_vars.h"
 #include "script/named_node.h"
 #include "tests/scene/scene_test_util.h"
 
@@ -468,14 +467,13 @@ TEST_F(SceneCommands, ChoffAndTheBackgroundCommands) {
   Cmd(Cmd_bgoff, "()");
   EXPECT_EQ(S(0)->m_szName[0], 0);
 
-  std::filesystem::create_directories(Dir() + "/save");
   Cmd(Cmd_cgon, "(\"bg\",1,2)");
   EXPECT_STREQ(S(0)->m_szName, "bg");
   const NamedNode* seen = NamedListFind(g_pGlobalVars, "bg");
   ASSERT_NE(seen, nullptr);
   EXPECT_EQ(seen->m_cType, '%');
   EXPECT_EQ(NodeInt(seen), 1);
-  EXPECT_TRUE(std::filesystem::exists(Dir() + "/save/global.dat"));
+  EXPECT_TRUE(ScrGetStandIn().Logged("SaveGlobalVars"));
   EXPECT_TRUE(Boxes().empty());
 
   Cmd(Cmd_bgon, "(1,0,0)");
