@@ -1,5 +1,4 @@
 // The pictures folder's whole-file readers and the name-window and message-cell holders.
-#include "base/mmx_switch.h"
 #include "scene/scene_pictures.h"
 
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include "app/CZorBase.h"
 #include "app/app_base.h"
 #include "base/globals.h"
+#include "base/mmx_switch.h"
 #include "gfx/CArc.h"
 #include "gfx/GrpFile.h"
 #include "gfx/VirtualScreen.h"
