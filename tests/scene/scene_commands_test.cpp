@@ -521,6 +521,24 @@ TEST_F(SceneCommands, RasterFallAndFilter) {
   EXPECT_EQ(RasterState(), 3);
   EXPECT_EQ(g_nRasterAmp, 0);
   EXPECT_EQ(g_nRasterPhase, 0);
+  // With a background the command waits for the distortion to run down in the animation steps.
+  WritePicture("bgr.abm", WriteAbm32(8, 8, Pixels(64, Rgba{1, 1, 1, 255})));
+  Cmd(Cmd_bgon, "(\"bgr\",0,0)");
+  static int steps;
+  steps = 0;
+  g_SceneLinks.AnimateScene = [] {
+    if (++steps == 3) RasterState() = 0;
+  };
+  Cmd(Cmd_raster, "(0)");
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(RasterState(), 0);
+  // ... and gives up after 151 steps when it never does.
+  g_SceneLinks.AnimateScene = [] { ++steps; };
+  steps = 0;
+  Cmd(Cmd_raster, "(0)");
+  EXPECT_EQ(steps, 151);
+  EXPECT_EQ(RasterState(), 3);
+  RasterState() = 0;
 
   struct Weather {
     int state = 0, alpha = 0, kind = -1, sizes = 0, resets = 0;
