@@ -50,6 +50,8 @@ ButtonSlot* BacklogButton(int k);  // null outside BL_BCK .. BL_EXT
 // The table makers of `spr`, `wnd`, `btn`, `gg`: the table they replace is freed with every
 // picture it holds. n is bounded (kMaxTableEntries).
 constexpr int kMaxTableEntries = 4096;
+// The largest picture buffer a header or a script may ask the scene for: sixteen screens.
+constexpr int64_t kMaxScenePicturePixels = int64_t{1280} * 720 * 16;
 void MakeSpriteTable(int n);
 void MakeWindowTable(int n);
 void MakeButtonTable(int n);
