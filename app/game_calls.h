@@ -42,9 +42,9 @@ class GameScene {
   virtual ~GameScene() = default;
   // The fixed scene records: mask picture, backlog window and buttons, log line, choices, with
   // their start values.
-  virtual void MakeSceneRecords() = 0;
+  virtual void MakeSceneRecords() {}
   // The scene tables with every picture they hold, the log line and the choices.
-  virtual void FreeSceneTables() = 0;
+  virtual void FreeSceneTables() {}
   virtual void InstallResetScene() = 0;
   virtual void Tick(CZorBase* zor) = 0;
   virtual uint32_t PendState() = 0;
@@ -59,11 +59,11 @@ class GameScene {
   virtual void MoveCursorToChoice() = 0;
   virtual void ReturnToTitle(plat::HWND hWnd) = 0;
   // The name window and message cells (holders of the game object).
-  virtual void LoadNameWindow(CZorBase* zor) = 0;
-  virtual void LoadMessageCells(CZorBase* zor) = 0;
-  virtual void ReleaseNameWindowAndCells(CZorBase* zor) = 0;
+  virtual void LoadNameWindow(CZorBase* zor) {}
+  virtual void LoadMessageCells(CZorBase* zor) {}
+  virtual void ReleaseNameWindowAndCells(CZorBase* zor) {}
   virtual void InitWeather(int* skipEffects) = 0;
-  virtual void ReleaseWeatherAndOverlay() = 0;
+  virtual void ReleaseWeatherAndOverlay() {}
 };
 
 class GameScreens {

@@ -17,6 +17,7 @@ extern int g_bFrameStepReady;
 extern int g_bAutoCursor;
 extern int g_bNudePatch;
 extern int g_bSkipEffects;
+extern int g_nWindowOpacity;  // message-window opacity in percent
 
 // 1 done; 0 on a 256-colour desktop after its box "中止".
 int InitStartupData(plat::HWND hWnd, plat::HINSTANCE hInstance);

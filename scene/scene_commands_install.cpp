@@ -1,0 +1,3 @@
+#include "scene/scene_commands.h"
+
+void InstallSceneCommands() {}

@@ -1,0 +1,45 @@
+// PLACEHOLDERS: do-nothing stand-ins for the scene parts that are not written yet (the effect
+// runners, the typewriter, the window buttons, choices and the backlog). Weak, so that each
+// part's own definition takes over; delete a placeholder when its part lands.
+#include "scene/effect_queue.h"
+#include "scene/frame_state.h"
+#include "scene/scene_seams.h"
+
+#define ZOR_PLACEHOLDER __attribute__((weak))
+
+// Without runners an effect ends in the step in which it is met, so the script never waits
+// for an effect that nothing would finish.
+ZOR_PLACEHOLDER int RunSpriteEffect() { return 0; }
+ZOR_PLACEHOLDER int RunScreenEffect() {
+  const int32_t code = HeadEffectCode();
+  if (code == EFC_NONE || code == EFC_TEXT || code == EFC_GAUGE) return 0;
+  ClearEffectQueue();
+  if (g_nPendState == PND_EFFECT) g_nPendState = PND_NONE;
+  return 1;
+}
+// Without the typewriter the page is put out at once and waits at its line prompt.
+ZOR_PLACEHOLDER void TypeMessageText() {
+  if (g_nPendState == PND_TEXT) g_nPendState = PND_PPROMPT;
+}
+ZOR_PLACEHOLDER void ShowMessageWindow(int) {}
+ZOR_PLACEHOLDER void ClearLogLine() {}
+ZOR_PLACEHOLDER void ClearSpeakerName() {}
+ZOR_PLACEHOLDER int OnWindowButton(int, int) { return 0; }
+ZOR_PLACEHOLDER void OnChoiceSelected(int) { ClearPendKeepBacklog(); }
+ZOR_PLACEHOLDER void RedrawChoiceHighlight(int, int to, SceneRect* rect) {
+  g_nChoiceCur = to;
+  if (rect) *rect = SceneRect{0, 0, 0, 0};
+}
+ZOR_PLACEHOLDER void MoveCursorToChoice() {}
+ZOR_PLACEHOLDER int32_t g_nChoiceCount = 0;
+ZOR_PLACEHOLDER int32_t g_nChoiceCur = -1;
+ZOR_PLACEHOLDER bool ChoiceItemRect(int, SceneRect*) { return false; }
+ZOR_PLACEHOLDER void OnButtonChoice(int) {}
+ZOR_PLACEHOLDER void CancelButtonChoice() {}
+ZOR_PLACEHOLDER int OnBacklogButton(int) { return 0; }
+ZOR_PLACEHOLDER void ReplayBacklogVoice() {}
+ZOR_PLACEHOLDER void LeaveBacklog() { g_nPendState = KnownPendState(g_nBacklogSavedPend); }
+ZOR_PLACEHOLDER void OnBacklogWheel(int) {}
+ZOR_PLACEHOLDER void UpdateBacklogHover(int, int) {}
+ZOR_PLACEHOLDER int SelectBacklogPage(int) { return 0; }
+ZOR_PLACEHOLDER void DrawBacklogPage() {}
