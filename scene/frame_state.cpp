@@ -18,6 +18,9 @@ int32_t g_nAutoMinSec = 0;
 int g_bAutoAtOnce = 0;
 uint32_t g_nAutoDeadline = 0;
 
+int32_t g_nQuoteDepth = 0;
+char g_szVoiceName[32] = {};
+
 void ClearPendKeepBacklog() {
   if (g_nPendState != PND_BACKLOG) g_nPendState = PND_NONE;
 }

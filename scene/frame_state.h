@@ -53,3 +53,8 @@ void SetAutoDeadline(uint32_t now, int32_t charCount);
 // Whether the deadline is due at `now`. It is compared as a signed distance, so that a deadline
 // set just before the clock wraps is still met after it; 0 (used) is always due.
 bool AutoDeadlineDue(uint32_t now);
+
+// Cleared by the scene reset: the quote depth of the text reader and the voice name of the next
+// text line.
+extern int32_t g_nQuoteDepth;
+extern char g_szVoiceName[32];

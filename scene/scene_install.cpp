@@ -2,6 +2,7 @@
 
 #include "app/game_calls.h"
 #include "app/system_init.h"
+#include "scene/frame_link.h"
 #include "scene/game_scene.h"
 #include "scene/scene_commands.h"
 #include "scene/scene_tables.h"
@@ -10,4 +11,5 @@ void InstallSceneCalls() {
   g_GameCalls.scene = &g_cGameScene;
   g_cOverlay.m_pbSkipEffects = &g_bSkipEffects;
   InstallSceneCommands();
+  InstallSceneFrame();
 }
