@@ -4,7 +4,6 @@
 
 void ShowSprite(int, const char*, int, int, int, int) {}
 void HideSprite(int) {}
-int IsAnimatedSpriteShown(int) { return 0; }
 VirtualScreen* ScreenOfPair(int pair) {
   switch (pair) {
     case 0: return g_pVs3;
