@@ -38,22 +38,6 @@ bool PageWaitsWhole() {
 
 }  // namespace
 
-int IsAnimatedSpriteShown(int n) {
-  if (!g_ppSprites) return 0;
-  const int count = SpriteCount();
-  if (n >= 0) {
-    const GrpImage* s = n < count ? g_ppSprites[n] : nullptr;
-    return SpriteShown(s) && AnimatedKind(s->m_nKind) ? 1 : 0;
-  }
-  if (n < -4) return 0;
-  for (int i = 0; i < count; ++i) {
-    const GrpImage* s = g_ppSprites[i];
-    if (!SpriteShown(s)) continue;
-    if (n == -1 ? AnimatedKind(s->m_nKind) : s->m_nKind == (n == -2 ? 2 : n == -3 ? 1 : 3)) return 1;
-  }
-  return 0;
-}
-
 int RefreshIdleScene() {
   if (!g_ppSprites) return 0;
   CZorBase* zor = SceneZor();
