@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "app/CZorBase.h"
-#include "app/globals.h"
-#include "app/heap.h"
+#include "base/globals.h"
+#include "base/heap.h"
 #include "gfx/GrpLoad.h"
 #include "platform/cp932.h"
 #include "scene/cmd_util.h"

@@ -1,7 +1,7 @@
 // The commands of the moving layers and the picture export: raster, fall, filter, bmp.
 #include "app/CZorBase.h"
 #include "app/app_base.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "gfx/GrpExportBmp.h"
 #include "gfx/pix_raster.h"
 #include "scene/cmd_util.h"

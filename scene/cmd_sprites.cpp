@@ -4,8 +4,8 @@
 
 #include "app/CZorBase.h"
 #include "app/app_base.h"
-#include "app/globals.h"
-#include "app/heap.h"
+#include "base/globals.h"
+#include "base/heap.h"
 #include "gfx/GrpLoad.h"
 #include "gfx/picture_format.h"
 #include "gfx/sprite_color_filter.h"

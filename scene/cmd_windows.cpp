@@ -4,8 +4,8 @@
 
 #include "app/CZorBase.h"
 #include "app/app_base.h"
-#include "app/globals.h"
-#include "app/heap.h"
+#include "base/globals.h"
+#include "base/heap.h"
 #include "app/system_init.h"
 #include "gfx/GrpLoad.h"
 #include "gfx/pix_blend.h"

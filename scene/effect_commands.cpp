@@ -5,7 +5,7 @@
 
 #include "app/CZorBase.h"
 #include "app/app_base.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "gfx/GrpLoad.h"
 #include "gfx/VirtualScreen.h"
 #include "gfx/present_hooks.h"

@@ -8,7 +8,7 @@
 #include "app/cursor_game_pos.h"
 #include "app/display_mode.h"
 #include "app/game_calls.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/key_masks.h"
 #include "app/system_init.h"
 #include "gfx/VirtualScreen.h"

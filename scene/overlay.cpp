@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/app_base.h"
-#include "app/error_box.h"
+#include "base/error_box.h"
 #include "gfx/GrpFile.h"
 #include "gfx/pix_blend.h"
 #include "gfx/picture_format.h"

@@ -6,7 +6,7 @@
 
 #include "app/app_base.h"
 #include "app/CZorBase.h"
-#include "app/error_box.h"
+#include "base/error_box.h"
 #include "gfx/pix_tint.h"
 #include "gfx/vs_raster.h"
 #include "platform/font.h"

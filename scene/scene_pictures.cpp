@@ -7,7 +7,7 @@
 
 #include "app/CZorBase.h"
 #include "app/app_base.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "gfx/CArc.h"
 #include "gfx/GrpFile.h"
 #include "gfx/VirtualScreen.h"

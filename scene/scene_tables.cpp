@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "app/heap.h"
+#include "base/heap.h"
 
 GrpImage** g_ppSprites = nullptr;
 MessageWindow** g_ppWindows = nullptr;

@@ -1,8 +1,8 @@
 // Showing and hiding sprites (`chon`, `choff`) and the test for sprites that animate by themselves.
 #include <algorithm>
 
-#include "app/error_box.h"
-#include "app/globals.h"
+#include "base/error_box.h"
+#include "base/globals.h"
 #include "gfx/GrpLoad.h"
 #include "scene/scene_tables.h"
 

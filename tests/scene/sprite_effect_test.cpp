@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/CDrawRect.h"
-#include "app/heap.h"
+#include "base/heap.h"
 #include "scene/scene_frame.h"
 #include "tests/scene/effect_fixture.h"
 
