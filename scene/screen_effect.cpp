@@ -123,7 +123,9 @@ int RunTimed(const EffectRecord& rec, CBuffer* target, const CBuffer* oldPic, co
     }
     const GrpImage* mask = g_pMaskPicture ? g_pMaskPicture[0] : nullptr;
     DrawTimedTransition(code, q, target, oldPic, newPic, mask, &g_TransitionMemory);
-    DrawWeatherAndOverlay(g_pVs4, 1);
+    // Only the cross-fades carry the weather and the overlay through their steps; the other
+    // transitions show them again at their end.
+    if (code == EFC_CROSSFADE || code == EFC_AFTER_LOAD) DrawWeatherAndOverlay(g_pVs4, 1);
     return 1;
   }
   switch (code) {

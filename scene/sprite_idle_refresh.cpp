@@ -10,13 +10,12 @@
 #include "scene/scene_frame.h"
 #include "scene/scene_links.h"
 #include "scene/scene_seams.h"
+#include "scene/scene_state.h"
 #include "scene/screen_effect.h"
 #include "scene/sprite_effect.h"
 #include "script/script_context.h"
 
 namespace {
-
-bool AnimatedKind(int kind) { return kind != -8 && kind != 8 && kind != 24 && kind != 32; }
 
 int SpriteCount() { return SceneTableCount(reinterpret_cast<const void* const*>(g_ppSprites)); }
 
@@ -42,7 +41,7 @@ int RefreshIdleScene() {
   if (!g_ppSprites) return 0;
   CZorBase* zor = SceneZor();
   const bool animated = IsAnimatedSpriteShown(-1) != 0;
-  const int raster = zor ? zor->m_nRasterState : 0;
+  const int raster = RasterState();
   if (!animated && raster == 0 && g_SceneLinks.WeatherState() == 0 && g_cOverlay.m_nState == 0) return 0;
   if (zor && zor->m_bScreenChanging == 1) return 0;
 
@@ -60,7 +59,7 @@ int RefreshIdleScene() {
       }
     }
     if (!drawn && g_pVs2) {
-      vsClear(g_pVs2, g_nFillColor);
+      vsClear(g_pVs2, FillColorRef());
       DrawWeatherAndOverlay(g_pVs2, 1);
     }
   } else {
