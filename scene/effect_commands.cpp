@@ -12,6 +12,7 @@
 #include "scene/effect_queue.h"
 #include "scene/frame_state.h"
 #include "scene/scene_frame.h"
+#include "scene/scene_state.h"
 #include "scene/scene_tables.h"
 #include "script/command_table.h"
 #include "script/commands.h"

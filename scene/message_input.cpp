@@ -18,6 +18,7 @@
 #include "scene/effect_queue.h"
 #include "scene/frame_state.h"
 #include "scene/scene_frame.h"
+#include "scene/scene_state.h"
 #include "scene/scene_seams.h"
 #include "scene/scene_sound.h"
 #include "scene/scene_tables.h"

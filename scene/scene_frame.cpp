@@ -14,13 +14,13 @@
 #include "scene/message_input.h"
 #include "scene/scene_seams.h"
 #include "scene/scene_sound.h"
+#include "scene/scene_state.h"
 #include "scene/scene_tables.h"
 #include "script/command_table.h"
 #include "script/scr_exec.h"
 #include "script/script_context.h"
 
 namespace {
-CZorBase* s_zor = nullptr;
 
 void CursorToOrigin(MessageWindow* w) {
   w->m_nCurX = w->m_nOriginX;
@@ -31,10 +31,6 @@ void CursorToOrigin(MessageWindow* w) {
 
 bool Closing() { return g_cApp.m_nState == 3 || g_cApp.m_nState == 4; }
 
-// The typewriter runs only while a text is being typed: the text-output record stays at the
-// head after its text ended, and typing it again at a later wait, pause or choice would put the
-// old page out once more and replace that wait with a line prompt.
-bool TextBeingTyped() { return HeadEffectCode() == EFC_TEXT && g_nPendState == PND_TEXT; }
 
 void EmptyPageText() {
   ClearLogLine();
@@ -43,10 +39,12 @@ void EmptyPageText() {
 }
 }  // namespace
 
-CZorBase* SceneZor() { return s_zor ? s_zor : g_cApp.m_pZor; }
+// The text-output record stays at the head after its text ended; typing it again at a later
+// wait, pause or choice would put the old page out once more and replace that wait with a line
+// prompt. So the typewriter runs only while the text is pending.
+bool TypewriterRuns() { return HeadEffectCode() == EFC_TEXT && g_nPendState == PND_TEXT; }
 
 void SceneTick(CZorBase* zor) {
-  s_zor = zor;
   zor->m_bInTick = 1;
   if (CKeyManager* km = zor->m_pKeyManager) {
     km->RefreshCursor();
@@ -65,6 +63,7 @@ void SceneTick(CZorBase* zor) {
   }
   g_bFrameStepReady = 0;
   const uint32_t runStart = ZorClock();
+  int run = 0;
   do {
     zor->m_bNextStatement = 0;
     zor->m_bInTick = 1;
@@ -75,7 +74,7 @@ void SceneTick(CZorBase* zor) {
       zor->m_bNextStatement = 0;
     }
     // A long run goes on in the next pass (the gate is open: a statement was executed).
-    if (zor->m_bNextStatement == 1 && ZorClock() - runStart >= kStatementRunYieldMs) {
+    if (zor->m_bNextStatement == 1 && (++run >= kStatementRunYieldCount || ZorClock() - runStart >= kStatementRunYieldMs)) {
       g_bFrameStepReady = 1;
       break;
     }
@@ -84,7 +83,7 @@ void SceneTick(CZorBase* zor) {
     zor->m_dwLastAnimTick = ZorClock();
     AnimateScene();
   }
-  if (TextBeingTyped()) {
+  if (TypewriterRuns()) {
     g_bFrameStepReady = 1;
     TypeMessageText();
   }
@@ -229,7 +228,7 @@ void UpdateSoundFades() {
 }
 
 void ContinueTextOutput() {
-  if (!TextBeingTyped()) return;
+  if (!TypewriterRuns()) return;
   g_bFrameStepReady = 1;
   TypeMessageText();
 }

@@ -5,6 +5,7 @@
 #include "scene/effect_queue.h"
 #include "scene/frame_state.h"
 #include "scene/scene_frame.h"
+#include "scene/scene_state.h"
 #include "scene/scene_tables.h"
 #include "script/scene_calls.h"
 #include "script/scene_standin.h"

@@ -10,7 +10,7 @@ int g_nSpareRasterState = 0;
 int g_nSpareRasterKind = 0;
 }  // namespace
 
-// SceneZor is the frame's (scene_frame.cpp): the game object the tick runs in.
+CZorBase* SceneZor() { return g_cApp.m_pZor; }
 int& RasterState() { return SceneZor() ? SceneZor()->m_nRasterState : g_nSpareRasterState; }
 int& RasterKind() { return SceneZor() ? SceneZor()->m_nRasterKind : g_nSpareRasterKind; }
 

@@ -12,6 +12,7 @@
 #include "scene/scene_frame.h"
 #include "scene/scene_links.h"
 #include "scene/scene_seams.h"
+#include "scene/scene_state.h"
 #include "scene/scene_tables.h"
 #include "scene/sprite_effect.h"
 #include "script/script_context.h"

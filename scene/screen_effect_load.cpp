@@ -13,6 +13,7 @@
 #include "scene/scene_links.h"
 #include "scene/scene_seams.h"
 #include "scene/scene_tables.h"
+#include "scene/scene_state.h"
 #include "scene/screen_effect.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // PLACEHOLDERS: do-nothing stand-ins for the scene parts that are not written yet (the effect
 // runners, the typewriter, the window buttons, choices and the backlog). Weak, so that each
 // part's own definition takes over; delete a placeholder when its part lands.
+#include "app/system_init.h"
 #include "scene/effect_queue.h"
 #include "scene/frame_state.h"
 #include "scene/scene_seams.h"

@@ -6,6 +6,7 @@
 #include "scene/effect_queue.h"
 #include "scene/scene_frame.h"
 #include "scene/scene_links.h"
+#include "scene/scene_state.h"
 #include "scene/screen_effect.h"
 
 int32_t g_nEffectStep = 0;

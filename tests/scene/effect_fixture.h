@@ -1,142 +1,105 @@
 #pragma once
-// The effect runners' test scene: the four virtual screens over a recording window surface, one
-// game object, the scene tables and the virtual clock, with helpers that run animation steps
-// 33 virtual milliseconds apart.
+// The scene tables made as the start-up makes them, the effect commands installed and the
+// frame's words at their start values; the clock stands still at a known tick. For the commands
+// and the queue without a game object.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstring>
-#include <memory>
+#include <initializer_list>
 #include <string>
+#include <variant>
 
-#include "app/CZorBase.h"
-#include "app/app_base.h"
-#include "app/system_init.h"
-#include "gfx/VirtualScreen.h"
-#include "platform/clock.h"
-#include "platform/gdi.h"
-#include "scene/effect_links.h"
+#include "platform/headless/driver.h"
+#include "scene/effect_commands.h"
 #include "scene/effect_queue.h"
 #include "scene/frame_state.h"
-#include "scene/scene_links.h"
 #include "scene/scene_tables.h"
-#include "scene/screen_effect.h"
-#include "scene/sprite_effect.h"
+#include "script/command_table.h"
+#include "script/named_node.h"
+#include "script/scr_args.h"
 #include "script/script_context.h"
 
-namespace effect_test {
+namespace zor_test {
 
-using Px = std::array<uint8_t, 4>;  // B, G, R, A
+// The frame's words back to their start values.
+inline void ResetFrameWords() {
+  ClearEffectQueue();
+  g_nPendState = PND_NONE;
+  g_nSkipState = SKIP_NORMAL;
+  g_nWaitStart = g_nWaitMs = 0;
+  g_pfnFrameRoutine = nullptr;
+  g_bAutoMode = 0;
+  g_nAutoMsPerChar = 50;
+  g_nAutoBaseSec = 1;
+  g_nAutoMinSec = 0;
+  g_bAutoAtOnce = 0;
+  g_nAutoDeadline = 0;
+  g_nBacklogSavedPend = PND_NONE;
+  g_dwPromptAnimStart = 0;
+  g_nScriptMode = 0;
+}
 
-inline int g_nBlits = 0;
+using Arg = std::variant<int32_t, std::string>;
 
-// One game object for the whole run: its blend tables take a while to build.
-inline CZorBase* SharedZor() {
-  static std::unique_ptr<CZorBase> zor = std::make_unique<CZorBase>();
-  return zor.get();
+// The argument slots as the argument reader leaves them.
+inline void SetArgs(std::initializer_list<Arg> args) {
+  for (int i = 0; i < kArgCount; ++i) {
+    std::memset(g_apArgs[i], 0, kArgBufSize);
+    g_anArgType[i] = 0;
+  }
+  int i = 0;
+  for (const Arg& a : args) {
+    if (const int32_t* v = std::get_if<int32_t>(&a)) {
+      std::memcpy(g_apArgs[i], v, sizeof *v);
+      g_anArgType[i] = '%';
+    } else {
+      const std::string& s = std::get<std::string>(a);
+      std::strncpy(g_apArgs[i], s.c_str(), kArgBufSize - 1);
+      g_anArgType[i] = '$';
+    }
+    ++i;
+  }
+}
+
+inline void RunCommand(const char* word, std::initializer_list<Arg> args) {
+  SetArgs(args);
+  const int id = FindStringInTable(g_apszCommandNames, word);
+  ASSERT_GE(id, 0) << word;
+  ASSERT_NE(g_apfnCommandHandlers[id], nullptr) << word;
+  g_apfnCommandHandlers[id]();
 }
 
 class EffectTest : public ::testing::Test {
  public:
+  static constexpr uint32_t kNow = 5000;
+
+ protected:
   void SetUp() override {
-    g_nBlits = 0;
-    plat::WindowSurfaceOps ops = {};
-    ops.blit = [](plat::HWND, int, int, int, int, const uint8_t*, int) { ++g_nBlits; };
-    plat::SetWindowSurfaceOps(ops);
-    windowDC_ = plat::CreateWindowDC(Window());
-    vsInitScreens(windowDC_, Window());
-    ASSERT_NE(g_pVs4, nullptr);
-    zor_ = SharedZor();
-    zor_->m_nFadeOut = 0;
-    zor_->m_bScreenChanging = 0;
-    zor_->m_bWindowsHidden = 0;
-    zor_->m_nRasterState = 0;
-    zor_->m_bSaveEnabled = 0;
-    zor_->m_bLoadEnabled = 0;
-    g_cApp.m_pZor = zor_;
-    g_cApp.m_bCoarseTimer = 0;
+    plat::headless::Reset();
+    plat::headless::SetClock(kNow);
+    ResetFrameWords();
     MakeSceneTables();
-    ClearEffectQueue();
-    g_nPendState = PND_NONE;
-    g_nSkipState = SKIP_NORMAL;
-    g_bSkipEffects = 0;
-    g_nScriptMode = 0;
-    g_bFrameStepReady = 1;
-    g_nTransProgress = 256;
-    g_nWipeStep = 0;
-    g_nBlindStep = kBlindStart;
-    g_nFadeProgress = 0;
-    g_nEffectStep = 0;
-    g_TransitionMemory = {};
-    g_cOverlay.m_nState = 0;
-    ResetSceneLinks();
-    ResetEffectLinks();
+    MakeSpriteTable(4);
+    MakeWindowTable(2);
+    InstallEffectCommands();
   }
   void TearDown() override {
     FreeSceneTables();
-    ClearEffectQueue();
-    g_nPendState = PND_NONE;
-    g_nSkipState = SKIP_NORMAL;
-    g_bSkipEffects = 0;
-    ResetSceneLinks();
-    ResetEffectLinks();
-    g_cApp.m_pZor = nullptr;
-    vsTermScreens();
-    plat::DeleteDC(windowDC_);
-    plat::SetWindowSurfaceOps({});
+    ResetFrameWords();
+    for (const char* w : {"ef", "efex", "bout", "bin", "wout", "win", "ud"})
+      g_apfnCommandHandlers[FindStringInTable(g_apszCommandNames, w)] = nullptr;
+    plat::headless::TakeBoxes();
   }
-
-  static plat::HWND Window() { return reinterpret_cast<plat::HWND>(uintptr_t{0x1000}); }
-  static uint32_t Now() { return ZorClock(); }
-  // One animation step, 33 virtual milliseconds after the last.
-  static int Step() {
-    plat::Sleep(33);
-    return RunEffectFrame();
+  // Sprite s placed at (x, y), w wide, with an alignment (0 left, 1 centre, 2 right).
+  GrpImage* Sprite(int s, int x, int y, int w, int align) {
+    GrpImage* sp = SpriteAt(s);
+    sp->m_nX = static_cast<int16_t>(x);
+    sp->m_nY = static_cast<int16_t>(y);
+    sp->m_nWidth = static_cast<int16_t>(w);
+    sp->m_nHeight = 40;
+    sp->m_nAlign = static_cast<uint8_t>(align);
+    return sp;
   }
-  // Steps until the head code is no longer `code`; the number of steps taken (at most limit).
-  static int StepsUntilGone(int code, int limit = 400) {
-    int n = 0;
-    while (g_EffectQueue[0].code == code && n < limit) {
-      Step();
-      ++n;
-    }
-    return n;
-  }
-
-  static Px At(VirtualScreen* vs, int x, int y) {
-    Px p;
-    std::memcpy(p.data(), vs->m_pBits + y * kVsPitch + x * 4, 4);
-    return p;
-  }
-  static Px Bgr(VirtualScreen* vs, int x, int y) {
-    Px p = At(vs, x, y);
-    p[3] = 0;
-    return p;
-  }
-  static void Fill(VirtualScreen* vs, Px c) {
-    for (int i = 0; i < kVsWidth * kVsHeight; ++i) std::memcpy(vs->m_pBits + i * 4, c.data(), 4);
-  }
-  // Pictures a probe and an eye can tell apart: the old one red to yellow from left to right, the
-  // new one blue to cyan from top to bottom.
-  static Px OldPixel(int x, int) { return {30, uint8_t(x * 255 / 1279), 230, 0}; }
-  static Px NewPixel(int, int y) { return {230, uint8_t(y * 255 / 719), 30, 0}; }
-  static void Paint(VirtualScreen* vs, Px (*pixel)(int, int)) {
-    for (int y = 0; y < kVsHeight; ++y)
-      for (int x = 0; x < kVsWidth; ++x) {
-        Px p = pixel(x, y);
-        std::memcpy(vs->m_pBits + y * kVsPitch + x * 4, p.data(), 4);
-      }
-  }
-  // The screens as `ud` leaves them: the old picture in vs3 and vs4, the new one in vs1 and vs2.
-  static void PrepareTransition() {
-    Paint(g_pVs3, OldPixel);
-    Paint(g_pVs4, OldPixel);
-    Paint(g_pVs1, NewPixel);
-    Paint(g_pVs2, NewPixel);
-  }
-
-  plat::HDC windowDC_ = nullptr;
-  CZorBase* zor_ = nullptr;
 };
 
-}  // namespace effect_test
+}  // namespace zor_test

@@ -2,7 +2,7 @@
 // picture, read only where the frame has pixels, and an icon of fewer than one cell counts as one.
 #include "base/heap.h"
 #include "scene/scene_frame.h"
-#include "tests/scene/effect_fixture.h"
+#include "tests/scene/effect_runner_fixture.h"
 
 using namespace effect_test;
 

@@ -8,7 +8,7 @@
 
 #include "gfx/pix_trans.h"
 #include "scene/scene_seams.h"
-#include "tests/scene/effect_fixture.h"
+#include "tests/scene/effect_runner_fixture.h"
 #include "tests/support/png_file.h"
 
 using namespace effect_test;

@@ -8,7 +8,7 @@
 #include "app/CDrawRect.h"
 #include "base/heap.h"
 #include "scene/scene_frame.h"
-#include "tests/scene/effect_fixture.h"
+#include "tests/scene/effect_runner_fixture.h"
 
 using namespace effect_test;
 
