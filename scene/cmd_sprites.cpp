@@ -14,7 +14,8 @@
 #include "scene/scene_state.h"
 #include "scene/scene_tables.h"
 #include "script/commands.h"
-#include "script/global_vars.h"
+#include "script/scene_calls.h"
+#include "script/script_lists.h"
 #include "script/named_node.h"
 #include "script/script_lists.h"
 
@@ -191,7 +192,7 @@ void Cmd_cgon() {
     const int32_t one = 1;
     NamedListAppend(Str(0), g_pGlobalVars, '%', &one);
   }
-  SaveGlobalVars();
+  ScrGetCalls().save->SaveGlobalVars();
   PlaceBackground(s0);
 }
 

@@ -11,12 +11,6 @@ int g_bSceneReady = 0;
 uint32_t g_dwPromptAnimStart = 0;
 uint32_t g_nBacklogSavedPend = PND_NONE;
 
-int g_bAutoMode = 0;
-int32_t g_nAutoMsPerChar = 50;
-int32_t g_nAutoBaseSec = 1;
-int32_t g_nAutoMinSec = 0;
-int g_bAutoAtOnce = 0;
-uint32_t g_nAutoDeadline = 0;
 
 int32_t g_nQuoteDepth = 0;
 char g_szVoiceName[32] = {};

@@ -3,6 +3,7 @@
 // frame tick, the message input, the effect runners, the typewriter and the game loader share.
 #include <cstdint>
 
+#include "base/setting_globals.h"
 #include "script/scene_calls.h"  // PND_NONE, PND_WAIT, PND_CLICK, PND_SLCT, PND_TEXT, PND_MOVIE
 
 // The pending state: single bits, never combined. The script runs only while it is PND_NONE.
@@ -41,13 +42,9 @@ extern int g_bSceneReady;            // stored in game saves
 extern uint32_t g_dwPromptAnimStart; // start of the prompt-icon cycle; 0 starts a new one
 extern uint32_t g_nBacklogSavedPend; // the pending state the open backlog replaced
 
-// Auto mode: settings, and the tick at which the current page advances.
-extern int g_bAutoMode;
-extern int32_t g_nAutoMsPerChar;
-extern int32_t g_nAutoBaseSec;
-extern int32_t g_nAutoMinSec;
-extern int g_bAutoAtOnce;
-extern uint32_t g_nAutoDeadline;  // 0 after it was used
+// Auto mode: its settings (g_bAutoMode, g_nAutoMsPerChar, g_nAutoBaseSec, g_nAutoMinSec,
+// g_bAutoAtOnce) and the tick at which the current page advances (g_nAutoDeadline, 0 after it
+// was used) live with the other settings.
 // now + max(min s x 1000, ms per char x count + base s x 1000), unsigned.
 void SetAutoDeadline(uint32_t now, int32_t charCount);
 // Whether the deadline is due at `now`. It is compared as a signed distance, so that a deadline

@@ -82,4 +82,27 @@ TEST(StoryRun, CtrlHeldEndsTheWaitsAndTheCloseBoxStillEndsALoopingScript) {
   EXPECT_EQ(loop.transcript, "title Halvenmoor\n" + kQuestion + "exit 0\n");
 }
 
+// A text line in a window, a click, then a wait: the wait takes its time after the click and the
+// script goes on by itself; a choice after a clicked text waits for the choice.
+TEST(StoryRun, TextClickWaitAndTextClickChoiceBehaveAsThePlayerExpects) {
+  const std::vector<std::u8string> wait = {u8"mode(1)", u8"%dbg=1", u8"wnd(1)", u8"テキスト",
+                                           u8"wait(1000)", u8"debug(\"after\")", u8"pause"};
+  for (auto [maxMs, shown] : std::vector<std::pair<const char*, bool>>{{"1400", false}, {"1700", true}}) {
+    StoryResult r = RunStory(wait, "500 click 640 300\n", {{"ZOR_MAX_MS", maxMs}});
+    EXPECT_EQ(r.result.status, 0) << r.result.output;
+    EXPECT_EQ(r.transcript, "title Halvenmoor\n" + std::string(shown ? DebugBox("after") : "") + "exit 0\n") << maxMs;
+  }
+  StoryResult unclicked = RunStory(wait, "", {{"ZOR_MAX_MS", "3000"}});
+  EXPECT_EQ(unclicked.transcript, "title Halvenmoor\nexit 0\n") << "the text waits for the player";
+
+  const std::vector<std::u8string> choice = {u8"mode(1)", u8"%dbg=1", u8"wnd(1)", u8"テキスト",
+                                             u8"/はい/いいえ//", u8"debug(\"chosen\")", u8"pause"};
+  StoryResult waiting = RunStory(choice, "500 click 640 300\n", {{"ZOR_MAX_MS", "3000"}});
+  EXPECT_EQ(waiting.transcript, "title Halvenmoor\nexit 0\n") << "the choice list waits";
+  StoryResult chosen =
+      RunStory(choice, "500 click 640 300\n1000 key down 0xD0\n1050 key up 0xD0\n1200 key down 0x1C\n1250 key up 0x1C\n",
+               {{"ZOR_MAX_MS", "3000"}});
+  EXPECT_EQ(chosen.transcript, "title Halvenmoor\n" + DebugBox("chosen") + "exit 0\n");
+}
+
 }  // namespace
