@@ -3,6 +3,7 @@
 // scene runtime and do nothing visible until those parts take them over.
 #include "scene/game_scene.h"
 
+#include "scene/CWeather.h"
 #include "scene/frame_state.h"
 #include "scene/message_input.h"
 #include "scene/scene_frame.h"
@@ -34,6 +35,11 @@ void ZorGameScene::ReturnToTitle(plat::HWND) {}
 void ZorGameScene::LoadNameWindow(CZorBase* zor) { LoadGameNameWindow(zor); }
 void ZorGameScene::LoadMessageCells(CZorBase* zor) { LoadGameMessageCells(zor); }
 void ZorGameScene::ReleaseNameWindowAndCells(CZorBase* zor) { ReleaseGamePictures(zor); }
-void ZorGameScene::InitWeather(int* skipEffects) { g_cOverlay.m_pbSkipEffects = skipEffects; }
-// The overlay's half; the weather's follows with the weather particles.
-void ZorGameScene::ReleaseWeatherAndOverlay() { g_cOverlay.Release(); }
+void ZorGameScene::InitWeather(int* skipEffects) {
+  g_cWeather.Init(skipEffects);
+  g_cOverlay.m_pbSkipEffects = skipEffects;
+}
+void ZorGameScene::ReleaseWeatherAndOverlay() {
+  g_cWeather.ReleaseSprites();
+  g_cOverlay.Release();
+}
