@@ -170,7 +170,8 @@ TEST(HeadlessRun, AFirstRunWritesTheSavedData) {
   };
   EXPECT_EQ(bytes("system.dat"), zor_test::SystemDatBytes(zor_test::SystemDatValues()));
   EXPECT_EQ(bytes("global.dat"), zor_test::GlobalDatBytes({zor_test::GlobalInt("Mode01", 1)}, kGlobalNameShift));
-  EXPECT_EQ(bytes("readal.dat"), zor_test::ReadalDatBytes({{"START,START,", 2}}));
+  // The story runs to its `pause`, the third statement of START.
+  EXPECT_EQ(bytes("readal.dat"), zor_test::ReadalDatBytes({{"START,START,", 3}}));
 }
 
 }  // namespace
