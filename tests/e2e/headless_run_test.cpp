@@ -160,10 +160,11 @@ TEST(HeadlessRun, GlobalVariablesOfEarlierRunsSurviveAStart) {
 }
 
 // A first run makes the three files of saved data: the default settings, %Mode01 from the
-// content switch, and the one mark of the script START, as far as the story went.
+// content switch, and the one mark of the script START.
 TEST(HeadlessRun, AFirstRunWritesTheSavedData) {
-  // The story starts once the sound channels are up; the quit question is answered yes.
-  ZorRun r = RunZor("4000 close\n");
+  // After start-up (the sound channels start 100 ms apart) the story has run to its pause; the
+  // quit question is answered yes and the program shuts down.
+  ZorRun r = RunZor("2100 close\n");
   EXPECT_EQ(r.result.status, 0) << r.result.output;
   auto bytes = [&](const char* name) {
     std::string s = ReadTextFile(r.dir + "/save/" + name);
@@ -171,7 +172,7 @@ TEST(HeadlessRun, AFirstRunWritesTheSavedData) {
   };
   EXPECT_EQ(bytes("system.dat"), zor_test::SystemDatBytes(zor_test::SystemDatValues()));
   EXPECT_EQ(bytes("global.dat"), zor_test::GlobalDatBytes({zor_test::GlobalInt("Mode01", 1)}, kGlobalNameShift));
-  // The story ran up to its pause, the third statement after the label.
+  // The story runs to its `pause`, the third statement of START.
   EXPECT_EQ(bytes("readal.dat"), zor_test::ReadalDatBytes({{"START,START,", 3}}));
 }
 
