@@ -39,7 +39,11 @@ class StandInScene : public GameScene {
  public:
   void MoveCursorToChoice() override {}
   void ReturnToTitle(plat::HWND) override {}
+  void LoadNameWindow(CZorBase*) override {}
+  void LoadMessageCells(CZorBase*) override {}
+  void ReleaseNameWindowAndCells(CZorBase*) override {}
   void InitWeather(int*) override {}
+  void ReleaseWeatherAndOverlay() override {}
 };
 
 class StandInScreens : public GameScreens {

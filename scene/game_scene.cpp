@@ -6,6 +6,7 @@
 #include "scene/frame_state.h"
 #include "scene/message_input.h"
 #include "scene/scene_frame.h"
+#include "scene/CWeather.h"
 #include "scene/scene_pictures.h"
 #include "scene/scene_seams.h"
 #include "scene/scene_tables.h"
@@ -34,6 +35,11 @@ void ZorGameScene::ReturnToTitle(plat::HWND) {}
 void ZorGameScene::LoadNameWindow(CZorBase* zor) { LoadGameNameWindow(zor); }
 void ZorGameScene::LoadMessageCells(CZorBase* zor) { LoadGameMessageCells(zor); }
 void ZorGameScene::ReleaseNameWindowAndCells(CZorBase* zor) { ReleaseGamePictures(zor); }
-void ZorGameScene::InitWeather(int* skipEffects) { g_cOverlay.m_pbSkipEffects = skipEffects; }
-// The overlay's half; the weather's follows with the weather particles.
-void ZorGameScene::ReleaseWeatherAndOverlay() { g_cOverlay.Release(); }
+void ZorGameScene::InitWeather(int* skipEffects) {
+  g_cWeather.Init(skipEffects);
+  g_cOverlay.m_pbSkipEffects = skipEffects;
+}
+void ZorGameScene::ReleaseWeatherAndOverlay() {
+  g_cWeather.ReleaseSprites();
+  g_cOverlay.Release();
+}

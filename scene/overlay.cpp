@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/mmx_switch.h"
 #include "app/app_base.h"
 #include "base/error_box.h"
 #include "gfx/GrpFile.h"
@@ -36,7 +37,7 @@ int COverlay::DecodePicture(const char* name) {
     return 0;
   }
   auto* pic = new CBuffer;
-  if (pic->Create(1, h.width, h.height, &g_cApp.m_bUseMMX) != 0) {
+  if (pic->Create(1, h.width, h.height, g_pUseMMX) != 0) {
     pic->Release();
     delete pic;
     std::free(file);

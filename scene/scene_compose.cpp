@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/mmx_switch.h"
 #include "app/app_base.h"
 #include "app/CZorBase.h"
 #include "base/error_box.h"
@@ -52,7 +53,7 @@ void DrawWeatherAndOverlay(VirtualScreen* target, int update) {
   if (g_SceneLinks.WeatherState() == 0 && g_cOverlay.m_nState == 0) return;
   CBuffer view;
   view.AttachBits(32, kVsWidth, kVsHeight, target->m_pBits);
-  view.m_pMMXFlag = &g_cApp.m_bUseMMX;
+  view.m_pMMXFlag = g_pUseMMX;
   g_SceneLinks.UpdateWeather(&view, update);
   g_cOverlay.Update(&view, update);
 }
@@ -70,12 +71,18 @@ void DrawButtonCaption(const ButtonSlot* b, VirtualScreen* target) {
   const int x = b->m_Image.m_nX + b->m_nCaptionX, y = b->m_Image.m_nY + b->m_nCaptionY;
   const uint32_t outline = SceneOutlineColor();
   const int w = static_cast<int>(outline >> 24);
-  plat::SetBkMode(target->m_hDC, plat::TRANSPARENT);
-  plat::SetTextColor(target->m_hDC, outline & 0xFFFFFF);
+  plat::HDC dc = target->m_hDC;
+  // The captions are written in the message font (vs4's) unless the screen has a font of its own.
+  plat::HGDIOBJ before = nullptr;
+  const bool borrow = !target->m_hFont && g_pVs4 && g_pVs4->m_hFont;
+  if (borrow) before = plat::SelectObject(dc, g_pVs4->m_hFont);
+  plat::SetBkMode(dc, plat::TRANSPARENT);
+  plat::SetTextColor(dc, outline & 0xFFFFFF);
   static const int kDir[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-  for (const auto& d : kDir) plat::TextOutA(target->m_hDC, x + d[0] * w, y + d[1] * w, b->m_szCaption, n);
-  plat::SetTextColor(target->m_hDC, SceneTextColor());
-  plat::TextOutA(target->m_hDC, x, y, b->m_szCaption, n);
+  for (const auto& d : kDir) plat::TextOutA(dc, x + d[0] * w, y + d[1] * w, b->m_szCaption, n);
+  plat::SetTextColor(dc, SceneTextColor());
+  plat::TextOutA(dc, x, y, b->m_szCaption, n);
+  if (borrow) plat::SelectObject(dc, before);
 }
 
 void RecomposeScene() {

@@ -3,8 +3,8 @@
 // animation step, the message-window drawing and text, the window frame under a rectangle, the
 // effect queue, the weather particles and the lip-sync of the mouths. Each part sets its own
 // members of g_SceneLinks from InstallSceneCalls (one part does not touch another's); until it
-// does, the defaults do nothing (the weather is off, no mouth follows a voice). Members are never
-// null: ResetSceneLinks puts every default back.
+// does, the defaults do nothing (no mouth follows a voice); the weather's defaults are the game
+// object's g_cWeather. Members are never null: ResetSceneLinks puts every default back.
 #include <cstdint>
 
 #include "gfx/CBuffer.h"

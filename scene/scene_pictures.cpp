@@ -8,6 +8,7 @@
 #include "app/CZorBase.h"
 #include "app/app_base.h"
 #include "base/globals.h"
+#include "base/mmx_switch.h"
 #include "gfx/CArc.h"
 #include "gfx/GrpFile.h"
 #include "gfx/VirtualScreen.h"
@@ -69,7 +70,7 @@ bool MakePicture(PictureHolder* h) {
   const int w = h->Width(), ht = h->Height();
   if (w <= 0 || w > 32767 || ht <= 0 || ht > 32767) return false;
   auto* pic = new CBuffer;
-  if (pic->Create(1, w, ht, &g_cApp.m_bUseMMX) != 0) {
+  if (pic->Create(1, w, ht, g_pUseMMX) != 0) {
     pic->Release();
     delete pic;
     return false;
@@ -80,7 +81,7 @@ bool MakePicture(PictureHolder* h) {
 
 void AttachView(PictureHolder* h, uint8_t* target) {
   h->m_cView.AttachBits(32, kVsWidth, kVsHeight, target);
-  h->m_cView.m_pMMXFlag = &g_cApp.m_bUseMMX;
+  h->m_cView.m_pMMXFlag = g_pUseMMX;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // One sprite drawn by its picture kind and blend mode.
 #include <algorithm>
 
+#include "base/mmx_switch.h"
 #include "app/app_base.h"
 #include "app/blend_tables.h"
 #include "app/system_init.h"
@@ -26,7 +27,7 @@ CBuffer* ScreenPixels(const VirtualScreen* vs) {
   for (int i = 0; i < 4; ++i) {
     if (vs && screens[i] == vs && vs->m_pBits) {
       views[i].AttachBits(32, kVsWidth, kVsHeight, vs->m_pBits);
-      views[i].m_pMMXFlag = &g_cApp.m_bUseMMX;
+      views[i].m_pMMXFlag = g_pUseMMX;
       return &views[i];
     }
   }
@@ -38,7 +39,7 @@ namespace scene_draw {
 CBuffer PictureView(const uint8_t* pixels, int w, int h) {
   CBuffer b;
   b.AttachBits(32, w, h, const_cast<uint8_t*>(pixels));
-  b.m_pMMXFlag = &g_cApp.m_bUseMMX;
+  b.m_pMMXFlag = g_pUseMMX;
   return b;
 }
 
