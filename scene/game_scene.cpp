@@ -3,10 +3,10 @@
 // scene runtime and do nothing visible until those parts take them over.
 #include "scene/game_scene.h"
 
+#include "scene/CWeather.h"
 #include "scene/frame_state.h"
 #include "scene/message_input.h"
 #include "scene/scene_frame.h"
-#include "scene/CWeather.h"
 #include "scene/scene_pictures.h"
 #include "scene/scene_seams.h"
 #include "scene/scene_tables.h"

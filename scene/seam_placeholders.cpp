@@ -8,17 +8,6 @@
 
 #define ZOR_PLACEHOLDER __attribute__((weak))
 
-// Without runners an effect ends in the step in which it is met, so the script never waits
-// for an effect that nothing would finish.
-ZOR_PLACEHOLDER int RunSpriteEffect() { return 0; }
-ZOR_PLACEHOLDER int RunScreenEffect() {
-  const int32_t code = HeadEffectCode();
-  if (code == EFC_NONE || code == EFC_TEXT || code == EFC_GAUGE) return 0;
-  ClearEffectQueue();
-  if (g_nPendState == PND_EFFECT) g_nPendState = PND_NONE;
-  g_bFrameStepReady = 0;  // the new picture is shown for one pass before the script goes on
-  return 1;
-}
 // Without the typewriter the page is put out at once and waits at its line prompt.
 ZOR_PLACEHOLDER void TypeMessageText() {
   if (g_nPendState == PND_TEXT) g_nPendState = PND_PPROMPT;

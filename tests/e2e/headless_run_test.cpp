@@ -171,7 +171,7 @@ TEST(HeadlessRun, AFirstRunWritesTheSavedData) {
   };
   EXPECT_EQ(bytes("system.dat"), zor_test::SystemDatBytes(zor_test::SystemDatValues()));
   EXPECT_EQ(bytes("global.dat"), zor_test::GlobalDatBytes({zor_test::GlobalInt("Mode01", 1)}, kGlobalNameShift));
-  // The story ran up to its pause, the third statement after the label.
+  // The story runs to its `pause`, the third statement of START.
   EXPECT_EQ(bytes("readal.dat"), zor_test::ReadalDatBytes({{"START,START,", 3}}));
 }
 

@@ -143,7 +143,8 @@ TEST_F(MessageInputTest, EachInputByPendingStateSkipStateAndWindow) {
       {{PND_WAIT, 1, S}, kSpace, {PND_WAIT, 1, S}},
       // Ctrl: skips while held and finishes the current wait; released, skipping ends.
       {{PND_PPROMPT, 1, S}, kCtrl, {PND_NONE, 1, S}},
-      {{PND_FPROMPT, 1, S}, kCtrl, {PND_FPROMPT, 1, S, true}},
+      // The end-of-page effect is queued and the runner finishes the page within the press.
+      {{PND_FPROMPT, 1, S}, kCtrl, {PND_NONE, 1, S}},
       {{PND_CLICK, 1, S}, kCtrl, {PND_NONE, 1, S}},
       {{PND_CLICK, 1, H}, kCtrl, {PND_CLICK, 1, H}},  // the player hid the window: the wait stays
       {{PND_CLICK, 0, S}, kCtrl, {PND_CLICK, 0, S}},  // skipping disabled
