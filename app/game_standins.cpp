@@ -41,8 +41,6 @@ class StandInSound : public GameSound {
 
 class StandInScene : public GameScene {
  public:
-  void MakeSceneRecords() override {}
-  void FreeSceneTables() override {}
   void InstallResetScene() override {}
   void Tick(CZorBase*) override {}
   uint32_t PendState() override { return 0; }
@@ -56,11 +54,7 @@ class StandInScene : public GameScene {
   void ToggleSkipMode() override {}
   void MoveCursorToChoice() override {}
   void ReturnToTitle(plat::HWND) override {}
-  void LoadNameWindow(CZorBase*) override {}
-  void LoadMessageCells(CZorBase*) override {}
-  void ReleaseNameWindowAndCells(CZorBase*) override {}
   void InitWeather(int*) override {}
-  void ReleaseWeatherAndOverlay() override {}
 };
 
 class StandInScreens : public GameScreens {
