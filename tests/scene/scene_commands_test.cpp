@@ -4,10 +4,6 @@
 #include "gfx/pix_raster.h"
 #include "script/command_table.h"
 #include "script/commands.h"
-#include "app/game_calls.h"
-#include "save/save_install.h"
-#include "script/scene_calls.h"
-#include "script/script_lists.h"
 #include "script/named_node.h"
 #include "tests/scene/scene_test_util.h"
 
@@ -471,14 +467,7 @@ TEST_F(SceneCommands, ChoffAndTheBackgroundCommands) {
   Cmd(Cmd_bgoff, "()");
   EXPECT_EQ(S(0)->m_szName[0], 0);
 
-  std::filesystem::create_directories(Dir() + "/save");
-  const GameCalls gameCalls = g_GameCalls;
-  InstallSavedDataCalls();  // cgon writes global.dat through the saved data
   Cmd(Cmd_cgon, "(\"bg\",1,2)");
-  g_GameCalls = gameCalls;
-  ScrCalls calls = ScrGetCalls();
-  calls.save = nullptr;
-  ScrSetCalls(calls);
   EXPECT_STREQ(S(0)->m_szName, "bg");
   const NamedNode* seen = NamedListFind(g_pGlobalVars, "bg");
   ASSERT_NE(seen, nullptr);
