@@ -19,26 +19,6 @@ using zor_test::Utf8;
 
 enum class Source { kTxt, kScr, kArchive };
 
-// Start-up starts the nineteen sound channel threads 100 ms apart before the story runs: the
-// times below (the timeline's and ZOR_MAX_MS) count from then.
-constexpr int kStartupMs = 1900;
-
-std::string AfterStartup(const std::string& timeline) {
-  std::string out;
-  size_t at = 0;
-  while (at < timeline.size()) {
-    size_t end = timeline.find('\n', at);
-    if (end == std::string::npos) end = timeline.size();
-    std::string line = timeline.substr(at, end - at);
-    size_t digits = line.find_first_not_of("0123456789");
-    if (digits != 0 && !line.empty())
-      line = std::to_string(std::stoi(line.substr(0, digits)) + kStartupMs) + line.substr(digits == std::string::npos ? line.size() : digits);
-    out += line + "\n";
-    at = end + 1;
-  }
-  return out;
-}
-
 struct StoryResult {
   zor_test::ProcessResult result;
   std::string transcript;
@@ -55,9 +35,7 @@ StoryResult RunStory(const std::vector<std::u8string>& lines, const std::string&
   if (source == Source::kScr) EXPECT_TRUE(zor_test::WriteScriptScr(dir, "START", text));
   if (source == Source::kArchive) EXPECT_TRUE(zor_test::WriteScriptArchive(dir + "/SCR.QVA", {{"START", text}}));
   std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
-  std::ofstream(dir + "/timeline.txt") << AfterStartup(timeline);
-  for (auto& [name, value] : env)
-    if (name == "ZOR_MAX_MS") value = std::to_string(std::stoi(value) + kStartupMs);
+  std::ofstream(dir + "/timeline.txt") << timeline;
   std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
   env.push_back({"ZOR_PLATFORM", "headless"});
   env.push_back({"ZOR_TIMELINE", dir + "/timeline.txt"});
