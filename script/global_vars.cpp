@@ -127,6 +127,9 @@ int SaveGlobalVars() {
 
 int LoadGlobalVars() {
   char path[1200];
+  // Start-up: what a save cut short by the end of the program left in the folder goes first.
+  std::snprintf(path, sizeof path, "%s\\save", g_szBaseDir);
+  plat::RemoveStaleTempFiles(path);
   GlobalPath(path, sizeof path);
   if (!plat::FileExists(path)) {
     if (!plat::WriteFileAtomic(path, kEndWord, sizeof kEndWord)) {
@@ -136,7 +139,8 @@ int LoadGlobalVars() {
     return 1;
   }
   std::vector<uint8_t> data;
-  if (!plat::ReadWholeFile(path, &data)) {
+  // The writer never makes a file larger than its image; a larger one is not ours to parse.
+  if (!plat::ReadWholeFile(path, &data, kGlobalImageMax)) {
     ShowLoadFailure();
     return 0;
   }

@@ -2,6 +2,7 @@
 // damaged one.
 #include "script/global_vars.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -102,6 +103,47 @@ TEST_F(GlobalDat, AnImageBeyondSixtyFourKilobytesIsNotWritten) {
   EXPECT_EQ(SaveGlobalVars(), 0);
   EXPECT_EQ(Boxes(), (std::vector<Box>{{"確認", "グローバル変数のセーブに失敗しました。"}}));
   EXPECT_EQ(Read(), before);  // the old file stays whole
+}
+
+TEST_F(GlobalDat, AFileLargerThanTheWriterMakesIsRefused) {
+  const int32_t one = 1;
+  NamedListAppend("kept", g_pGlobalVars, '%', &one);
+  WriteBytes({'R', 'F', 0, 0});
+  std::filesystem::resize_file(Path(), uintmax_t{100} << 30);  // sparse: no disk is spent
+  EXPECT_EQ(LoadGlobalVars(), 0);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{"エラー", "グローバル変数のロードに失敗しました。"}}));
+  EXPECT_NE(NamedListFind(g_pGlobalVars, "kept"), nullptr);
+  // The writer's largest image still loads.
+  std::vector<uint8_t> full(kGlobalImageMax, 0);
+  full[0] = 'R', full[1] = 'F';
+  WriteBytes(full);
+  EXPECT_EQ(LoadGlobalVars(), 1);
+}
+
+TEST_F(GlobalDat, PlantedLinksAreNotWrittenThroughAndStaleTemporariesGo) {
+  namespace fs = std::filesystem;
+  const fs::path save = Path().parent_path(), victim = fs::path(Dir()) / "victim.txt";
+  std::ofstream(victim) << "mine";
+  fs::create_symlink(victim, save / "global.dat.tmp");           // the name the writer once used
+  fs::create_symlink(victim, save / "global.dat.tmp-0123abcd");  // a link of the writer's naming
+  std::ofstream(save / "global.dat.tmp-stale001") << "half a save";
+  std::ofstream(save / "notes.tmp-x") << "not ours";
+  ASSERT_EQ(LoadGlobalVars(), 1);
+  EXPECT_FALSE(fs::exists(save / "global.dat.tmp-stale001"));
+  EXPECT_TRUE(fs::exists(save / "notes.tmp-x"));
+  EXPECT_TRUE(fs::is_symlink(save / "global.dat.tmp-0123abcd"));
+  const int32_t one = 1;
+  NamedListAppend("a", g_pGlobalVars, '%', &one);
+  ASSERT_EQ(SaveGlobalVars(), 1);
+  ASSERT_EQ(SaveGlobalVars(), 1);
+  EXPECT_TRUE(fs::is_symlink(save / "global.dat.tmp"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Path())));
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(save)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"global.dat", "global.dat.tmp", "global.dat.tmp-0123abcd", "notes.tmp-x"}));
 }
 
 }  // namespace
