@@ -96,6 +96,31 @@ TEST(HeadlessRun, AGameFolderWithoutItsInstallationFileStartsAfterTheMessage) {
   EXPECT_TRUE(std::filesystem::is_directory(r.dir + "/save"));
 }
 
+// A sparse 100 GiB file where a small one belongs is refused by its reader with that reader's
+// message, and the game goes on to the close question.
+TEST(HeadlessRun, FilesTooLargeForTheirReaderGiveItsMessage) {
+  struct Case {
+    const char* file;
+    const char8_t* box;
+  } cases[] = {
+      {"save/global.dat", u8"box エラー | グローバル変数のロードに失敗しました。\n"},
+      {"setup.ini", u8"box ZOR | 初期化ファイルのレジストリ指定で失敗しました。\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const bool ini = std::string(c.file) == "setup.ini";
+    ZorRun r = RunZor("200 close\n", {}, !ini, [&c](const std::string& dir) {
+      const std::filesystem::path p = std::filesystem::path(dir) / c.file;
+      std::filesystem::create_directories(p.parent_path());
+      std::ofstream(p, std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
+      std::filesystem::resize_file(p, uintmax_t{100} << 30);
+    });
+    EXPECT_EQ(r.result.status, 0) << r.result.output;
+    EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\n") + zor_test::Utf8(c.box) +
+                                zor_test::Utf8(u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
+  }
+}
+
 TEST(HeadlessRun, UnreadableVariablesAreReported) {
   ZorRun r = RunZor("10 fly away\n");
   EXPECT_EQ(r.result.status, 2);
