@@ -1,22 +1,33 @@
 #!/usr/bin/env bash
-# Under a running X server (xvfb-run): starts the game, waits for its window, takes a screenshot of
-# the whole screen, asks the window to close as its close box does, answers the quit question with
-# Enter and waits for the game to end.
+# Under a running X server (with_xvfb.sh): starts the game, waits for its own window (the one of
+# the process started here), takes a screenshot of the whole screen, asks the window to close as
+# its close box does, answers the quit question with Enter and waits for the game to end.
 # usage: xvfb_window.sh <zor binary> <screenshot.png>   (prints the window geometry; exit = zor's)
 set -u
 zor=$1 shot=$2
 here=$(cd "$(dirname "$0")" && pwd)
 export SDL_NO_SIGNAL_HANDLERS=1
 timeout -k 5 30 "$zor" & pid=$!
-wid=
+wid= game=
 for _ in $(seq 100); do
-  wid=$(xdotool search --name '^Halvenmoor$' 2>/dev/null | head -1)
+  # The game is timeout's child; its window carries the game's process id.
+  [ -z "$game" ] && game=$(cat "/proc/$pid/task/$pid/children" 2>/dev/null | awk '{print $1}')
+  [ -n "$game" ] && wid=$(xdotool search --pid "$game" --name '^Halvenmoor$' 2>/dev/null | head -1)
   [ -n "$wid" ] && break
   sleep 0.1
 done
 if [ -z "$wid" ]; then kill "$pid" 2>/dev/null; echo "no window" >&2; exit 90; fi
-sleep 0.5  # the first presentation
-xdotool getwindowgeometry "$wid"
+# The window is created at one size and then given the display mode's: it counts as settled once
+# its place and size stayed the same for a second (under load the change can come late).
+last= same=0
+for _ in $(seq 75); do
+  now=$(xdotool getwindowgeometry "$wid" 2>/dev/null)
+  if [ -n "$now" ] && [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+  last=$now
+  [ "$same" -ge 5 ] && break
+  sleep 0.2
+done
+echo "$last"
 import -window root "$shot"
 python3 "$here/x11_close.py" "$wid"
 # The close box asks the quit question in the window: Enter answers OK.

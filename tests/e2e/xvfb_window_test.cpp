@@ -1,5 +1,6 @@
 // The real binary on the SDL back end under Xvfb: a screenshot of the screen shows the 1280 x 720
-// black client area, and the close box ends the program. Skipped where Xvfb is not installed.
+// black client area, and the close box ends the program. The display is the test's own, and the
+// window looked at is that of the process the test started. Skipped where Xvfb is not installed.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,17 +11,17 @@
 namespace {
 
 TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
-  for (const char* tool : {"xvfb-run", "Xvfb", "xdotool", "import", "python3"})
+  for (const char* tool : {"Xvfb", "xdotool", "import", "python3"})
     if (!zor_test::ProgramOnPath(tool)) GTEST_SKIP() << tool << " is not installed";
   std::string dir = zor_test::MakeTempFolder("xvfb");
   std::string shot = dir + "/shot.png";
   auto res = zor_test::RunProcess(
-      {"timeout", "-k", "5", "90", "xvfb-run", "-a", "-s", "-screen 0 1920x1080x24 -wr", "bash",
-       std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", ZOR_BINARY, shot},
+      {"timeout", "-k", "5", "90", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/with_xvfb.sh", "1920x1080x24", "-wr",
+       "--", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", ZOR_BINARY, shot},
       // The display's own libraries (D-Bus, the GL driver) keep blocks to the end; the program's
       // leaks are checked by the headless runs.
       {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", "detect_leaks=0"}});
-  if (res.status == 90 || res.output.find("xvfb-run: error") != std::string::npos)
+  if (res.status == 90 || res.output.find("with_xvfb: error") != std::string::npos)
     GTEST_SKIP() << "no display could be started: " << res.output;
   ASSERT_EQ(res.status, 0) << res.output;
   // "Position: 320,180 (screen: 0)" and "Geometry: 1280x720"
