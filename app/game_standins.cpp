@@ -3,7 +3,7 @@
 // run (-1), so the callers ask their question with a plain box captioned "確認".
 #include "app/CZorBase.h"
 #include "app/game_calls.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/system_init.h"
 #include "script/global_vars.h"
 #include "script/read_already.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "platform/cp932.h"
 #include "script/command_table.h"
 #include "script/named_node.h"

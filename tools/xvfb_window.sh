@@ -17,17 +17,16 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 if [ -z "$wid" ]; then kill "$pid" 2>/dev/null; echo "no window" >&2; exit 90; fi
-# The window is created at one size and then given the display mode's: it counts as settled once
-# its place and size stayed the same for a second (under load the change can come late).
-last= same=0
-for _ in $(seq 75); do
-  now=$(xdotool getwindowgeometry "$wid" 2>/dev/null)
-  if [ -n "$now" ] && [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
-  last=$now
-  [ "$same" -ge 5 ] && break
-  sleep 0.2
+# The window is laid out (centred, menu strip attached) some time after it appears; under load
+# that takes longer, so wait until its geometry stays the same for half a second.
+geo= last=
+for _ in $(seq 40); do
+  sleep 0.5
+  geo=$(xdotool getwindowgeometry "$wid" 2>/dev/null)
+  [ -n "$geo" ] && [ "$geo" = "$last" ] && break
+  last=$geo
 done
-echo "$last"
+echo "$geo"
 import -window root "$shot"
 python3 "$here/x11_close.py" "$wid"
 # The close box asks the quit question in the window: Enter answers OK.

@@ -1,0 +1,3 @@
+#include "screens/screens_install.h"
+
+void InstallScreenCalls() {}

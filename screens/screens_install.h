@@ -1,0 +1,3 @@
+#pragma once
+// Installs the game screens: their runners for the game object and the interpreter. The program calls it once at start, before the game object runs.
+void InstallScreenCalls();
