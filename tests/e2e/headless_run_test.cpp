@@ -160,6 +160,24 @@ TEST(HeadlessRun, ASecondInstanceEndsSilently) {
 
 // The global variables of earlier runs survive a start: every start declares %Mode01 and so
 // rewrites global.dat, which must still hold what was there.
+// A start rewrites global.dat through the safe writer: links planted where a temporary file was
+// once made, or could be, are neither followed nor removed, and global.dat stays a plain file.
+TEST(HeadlessRun, PlantedLinksAtTemporaryNamesLeaveTheirTargetsAlone) {
+  namespace fs = std::filesystem;
+  ZorRun r = RunZor("", {{"ZOR_MAX_MS", "1000"}}, true, [](const std::string& dir) {
+    fs::create_directories(dir + "/save");
+    std::ofstream(dir + "/victim.txt") << "mine";
+    fs::create_symlink(dir + "/victim.txt", dir + "/save/global.dat.tmp");
+    fs::create_symlink(dir + "/victim.txt", dir + "/save/global.dat.tmp-abcd1234");
+  });
+  EXPECT_EQ(r.result.status, 0) << r.result.output;
+  EXPECT_EQ(r.transcript, "title Halvenmoor\nexit 0\n");
+  EXPECT_EQ(ReadTextFile(r.dir + "/victim.txt"), "mine");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(r.dir + "/save/global.dat")));
+  EXPECT_TRUE(fs::is_symlink(r.dir + "/save/global.dat.tmp"));
+  EXPECT_TRUE(fs::is_symlink(r.dir + "/save/global.dat.tmp-abcd1234"));
+}
+
 TEST(HeadlessRun, GlobalVariablesOfEarlierRunsSurviveAStart) {
   // One record written by hand: "Seen" (each byte and the terminator shifted by 0x4F, zero-filled
   // to (4 + 5) / 4 = 2 words), the type word '%', the value 7, then the end word "RF".
