@@ -17,14 +17,16 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 if [ -z "$wid" ]; then kill "$pid" 2>/dev/null; echo "no window" >&2; exit 90; fi
-# The window is laid out (centred, menu strip attached) some time after it appears; under load
-# that takes longer, so wait until its geometry stays the same for half a second.
-geo= last=
-for _ in $(seq 40); do
-  sleep 0.5
+# The window is created at one size and laid out (centred, menu strip attached) when the display
+# mode is set, which under load can come seconds later: it counts as settled once its geometry
+# stayed the same for two seconds.
+geo= last= same=0
+for _ in $(seq 150); do
+  sleep 0.2
   geo=$(xdotool getwindowgeometry "$wid" 2>/dev/null)
-  [ -n "$geo" ] && [ "$geo" = "$last" ] && break
+  if [ -n "$geo" ] && [ "$geo" = "$last" ]; then same=$((same + 1)); else same=0; fi
   last=$geo
+  [ "$same" -ge 10 ] && break
 done
 echo "$geo"
 import -window root "$shot"
