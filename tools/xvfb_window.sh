@@ -17,16 +17,16 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 if [ -z "$wid" ]; then kill "$pid" 2>/dev/null; echo "no window" >&2; exit 90; fi
-# The window is created at one size and laid out (centred, menu strip attached) when the display
-# mode is set, which under load can come seconds later: it counts as settled once its geometry
-# stayed the same for two seconds.
+# The window is laid out (centred, menu strip attached) some time after it appears, and start-up
+# pumps no messages while the nineteen sound threads start 100 ms apart; under load all of that
+# takes longer, so wait until its geometry stays the same for three seconds.
 geo= last= same=0
-for _ in $(seq 150); do
-  sleep 0.2
+for _ in $(seq 60); do
+  sleep 0.5
   geo=$(xdotool getwindowgeometry "$wid" 2>/dev/null)
   if [ -n "$geo" ] && [ "$geo" = "$last" ]; then same=$((same + 1)); else same=0; fi
+  [ "$same" -ge 6 ] && break
   last=$geo
-  [ "$same" -ge 10 ] && break
 done
 echo "$geo"
 import -window root "$shot"
