@@ -13,11 +13,14 @@ namespace {
 TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
   for (const char* tool : {"Xvfb", "xdotool", "import", "python3"})
     if (!zor_test::ProgramOnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+  // Window mode attaches the menu bar: its strip lies above the 1280 x 720 client picture.
+  constexpr int kMenu = 19;
   std::string dir = zor_test::MakeTempFolder("xvfb");
   std::string shot = dir + "/shot.png";
   auto res = zor_test::RunProcess(
-      {"timeout", "-k", "5", "90", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/with_xvfb.sh", "1920x1080x24", "-wr",
-       "--", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", ZOR_BINARY, shot},
+      {"timeout", "-k", "5", "120", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/with_xvfb.sh", "1920x1080x24", "-wr",
+       "--", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", ZOR_BINARY, shot,
+       "1280x" + std::to_string(720 + kMenu)},  // the window mode's size: the script waits for it
       // The display's own libraries (D-Bus, the GL driver) keep blocks to the end; the program's
       // leaks are checked by the headless runs.
       {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", "detect_leaks=0"}});
@@ -30,8 +33,6 @@ TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
   int w = 0, h = 0, x = 0, y = 0;
   std::sscanf(res.output.c_str() + g, "Geometry: %dx%d", &w, &h);
   std::sscanf(res.output.c_str() + res.output.find("Position: "), "Position: %d,%d", &x, &y);
-  // Window mode attaches the menu bar: its strip lies above the 1280 x 720 client picture.
-  constexpr int kMenu = 19;
   EXPECT_EQ(w, 1280);
   EXPECT_EQ(h, 720 + kMenu);
   y += kMenu;
