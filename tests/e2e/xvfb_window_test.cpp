@@ -3,6 +3,8 @@
 // window looked at is that of the process the test started. Skipped where Xvfb is not installed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/png_writer.h"
@@ -17,9 +19,15 @@ TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
   constexpr int kMenu = 19;
   std::string dir = zor_test::MakeTempFolder("xvfb");
   std::string shot = dir + "/shot.png";
+  // A game folder of its own whose story waits at a pause, so no script message stands in front
+  // of the quit question.
+  std::filesystem::create_directories(dir + "/txt");
+  std::ofstream(dir + "/txt/START.TXT", std::ios::binary) << "::START\r\nskipped\r\npause\r\n::END\r\n";
+  std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
+  std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
   auto res = zor_test::RunProcess(
       {"timeout", "-k", "5", "120", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/with_xvfb.sh", "1920x1080x24", "-wr",
-       "--", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", ZOR_BINARY, shot,
+       "--", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", dir + "/zor", shot,
        "1280x" + std::to_string(720 + kMenu)},  // the window mode's size: the script waits for it
       // The display's own libraries (D-Bus, the GL driver) keep blocks to the end; the program's
       // leaks are checked by the headless runs.
