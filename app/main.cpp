@@ -5,11 +5,13 @@
 #include "platform/headless/driver.h"
 #include "platform/layer.h"
 #include "platform/process.h"
+#include "screens/screens_install.h"
 
 int main(int argc, char** argv) {
   plat::SelectBackendFromEnvironment();
   plat::SetArgv0(argc > 0 ? argv[0] : nullptr);
   if (!plat::headless::ConfigureFromEnvironment()) return plat::headless::FinishRun(2);
+  InstallScreenCalls();
   static int instance;  // the program's instance handle: any address of its own
   int status = ZorMain(&instance, argc, argv);
   plat::ShutdownLayer();
