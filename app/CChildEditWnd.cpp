@@ -4,7 +4,7 @@
 #include <new>
 
 #include "app/app_base.h"
-#include "app/error_box.h"
+#include "base/error_box.h"
 #include "platform/edit.h"
 #include "platform/ime.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/CDirect3D.h"
-#include "app/error_box.h"
+#include "base/error_box.h"
 #include "gfx/present_hooks.h"
 #include "gfx/quick_sort_u32.h"
 

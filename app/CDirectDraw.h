@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/CCriticalSection.h"
+#include "base/CCriticalSection.h"
 #include "app/display_mode.h"
 #include "platform/display.h"
 #include "platform/gdi.h"

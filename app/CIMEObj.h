@@ -2,8 +2,8 @@
 // The input method of an edit control: opened with a Japanese composition font, the status
 // window shown when the field's window is activated, and the compositions tracked so that the
 // field repaints when one ends. Called by the control's procedure, never through the hook list.
-#include "app/CCriticalSection.h"
-#include "app/hook.h"
+#include "base/CCriticalSection.h"
+#include "base/hook.h"
 
 class CIMEObj : public IWinHook {
  public:

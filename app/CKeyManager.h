@@ -3,7 +3,7 @@
 // buttons to the logical inputs (KM_*), keeps the last cursor position in client coordinates and
 // the last wheel message. There is no queue and no repeat. It embeds the cursor-glide thread.
 #include "app/CMouse.h"
-#include "app/hook.h"
+#include "base/hook.h"
 #include "app/key_masks.h"
 #include "platform/win32.h"
 

@@ -2,7 +2,7 @@
 // The cursor-glide thread: while a glide runs it moves the system cursor 0.466 of the remaining
 // distance towards the target, one step at most every 33 ms. The layer carries a cursor warp
 // asked from this thread out on the main thread at its next pump.
-#include "app/CThread.h"
+#include "base/CThread.h"
 #include "platform/win32.h"
 
 class CMouse : public CThread {

@@ -6,8 +6,8 @@
 // and hooks added during a dispatch are offered the message when the walk reaches them.
 #include <vector>
 
-#include "app/CCriticalSection.h"
-#include "app/hook.h"
+#include "base/CCriticalSection.h"
+#include "base/hook.h"
 
 class IWinHookList {
  public:

@@ -1,6 +1,6 @@
 #include "app/CWindow.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 
 CWindow::~CWindow() {
   if (m_hWnd && plat::IsWindow(m_hWnd) &&

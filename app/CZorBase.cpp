@@ -7,9 +7,10 @@
 #include "app/CKeyManager.h"
 #include "app/app_base.h"
 #include "app/blend_tables.h"
-#include "app/error_box.h"
+#include "base/error_box.h"
 #include "app/game_calls.h"
-#include "app/globals.h"
+#include "base/globals.h"
+#include "base/save_folder.h"
 #include "app/CDirect3D.h"
 #include "app/CDirectDraw.h"
 #include "app/CDrawRect.h"
@@ -64,21 +65,8 @@ void CheckOsPlatform(CZorBase* zor) {
 }
 
 int EnsureSaveFolder(CZorBase* zor, const char* subFolder) {
-  char path[600];
   // Before the game object exists (tests, tools) the base folder stands in for its path.
-  std::string base = zor ? std::string(zor->m_cExePath.GetDirectory()) : std::string(g_szBaseDir) + "\\";
-  const char* exeDir = base.c_str();
-  if (subFolder)
-    std::snprintf(path, sizeof path, "%ssave\\%s", exeDir, subFolder);
-  else
-    std::snprintf(path, sizeof path, "%ssave", exeDir);
-  // The search finds a file of that name as well as a folder.
-  if (plat::DirectoryExists(path) || plat::FileExists(path)) return 1;
-  if (plat::CreateDirectory(path)) return 1;
-  char text[700];
-  std::snprintf(text, sizeof text, "指定のフォルダ %s が作成できません。", path);
-  ShowErrorBox(text);
-  return 0;
+  return EnsureSaveFolderIn(zor ? zor->m_cExePath.GetDirectory() : nullptr, subFolder);
 }
 
 int CZorBase::Init(plat::HWND hWnd, plat::HINSTANCE hInstance, CKeyManager* keyManager) {

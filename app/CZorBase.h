@@ -4,7 +4,7 @@
 // blend tables and the run state), runs the main loop and is the second hook of the main window.
 #include <cstddef>
 #include <cstdint>
-#include "app/hook.h"
+#include "base/hook.h"
 #include "app/install_paths.h"
 #include "gfx/CArc.h"
 #include "platform/win32.h"

@@ -12,6 +12,12 @@
 #include "platform/process.h"
 #include "platform/window.h"
 
+CAppBase g_cApp;
+
+namespace {
+// The lower folders read the application object's switches through base/.
+const bool g_bSwitchesPublished = (g_pUseMMX = &g_cApp.m_bUseMMX, g_pCoarseTimer = &g_cApp.m_bCoarseTimer, true);
+}  // namespace
 int g_nCpuClass = 0;
 int g_bErasedOnce = 0;
 

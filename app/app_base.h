@@ -5,7 +5,9 @@
 // subsystems read its clock choice, its MMX switch, its state and its private heap.
 #include <string>
 
-#include "app/hook.h"
+#include "base/hook.h"
+#include "base/mmx_switch.h"
+#include "base/program_clock.h"
 #include "platform/clock.h"
 #include "platform/win32.h"
 #include "platform/window.h"
@@ -61,8 +63,6 @@ extern int g_nCpuClass;
 // 1 once the first WM_ERASEBKGND was left to the default procedure.
 extern int g_bErasedOnce;
 
-// The program clock: the test of the clock choice is made at every read.
-inline plat::DWORD ZorClock() { return g_cApp.m_bCoarseTimer ? plat::GetTickCount() : plat::timeGetTime(); }
 
 // One step of every message pump: at most one message taken and dispatched, then a sleep of
 // 1 ms, 0 ms when more than 33 ms passed since *lastPump, 30 ms while no window of the program

@@ -3,7 +3,7 @@
 #include "app/CKeyManager.h"
 #include "app/CZorBase.h"
 #include "app/app_base.h"
-#include "app/error_box.h"
+#include "base/error_box.h"
 #include "app/game_calls.h"
 #include "app/object_faults.h"
 #include "app/CDirect3D.h"

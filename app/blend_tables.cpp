@@ -1,6 +1,6 @@
 #include "app/blend_tables.h"
 
-#include "app/heap.h"
+#include "base/heap.h"
 
 uint8_t** g_ppAlphaTable = nullptr;
 

@@ -6,7 +6,7 @@
 #include "app/CDirectDraw.h"
 #include "app/CDrawRect.h"
 #include "app/CWindow.h"
-#include "app/error_box.h"
+#include "base/error_box.h"
 #include "app/object_faults.h"
 #include "gfx/VirtualScreen.h"
 #include "gfx/present_hooks.h"

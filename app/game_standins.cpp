@@ -2,7 +2,7 @@
 // calls in g_GameCalls: they do nothing visible. The screens have none (InstallScreenCalls).
 #include "app/CZorBase.h"
 #include "app/game_calls.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/system_init.h"
 #include "script/global_vars.h"
 #include "script/read_already.h"

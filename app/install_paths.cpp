@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/error_box.h"
+#include "base/error_box.h"
 #include "platform/cp932.h"
 #include "platform/drives.h"
 #include "platform/file.h"

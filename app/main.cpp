@@ -1,16 +1,22 @@
-// The program's entry point: start-up, the game's main loop when it may run, shutdown in every
-// case.
+// The program's entry point: the subsystems installed, start-up, the game's main loop when it may
+// run, shutdown in every case. It is the program's root: the one file that sees every subsystem.
 #include "app/app_base.h"
 #include "platform/backend.h"
 #include "platform/headless/driver.h"
 #include "platform/layer.h"
 #include "platform/process.h"
+#include "save/save_install.h"
+#include "scene/scene_install.h"
 #include "screens/screens_install.h"
+#include "sound/sound_install.h"
 
 int main(int argc, char** argv) {
   plat::SelectBackendFromEnvironment();
   plat::SetArgv0(argc > 0 ? argv[0] : nullptr);
   if (!plat::headless::ConfigureFromEnvironment()) return plat::headless::FinishRun(2);
+  InstallSceneCalls();
+  InstallSoundCalls();
+  InstallSavedDataCalls();
   InstallScreenCalls();
   static int instance;  // the program's instance handle: any address of its own
   int status = ZorMain(&instance, argc, argv);

@@ -8,7 +8,7 @@
 #include "app/display_mode.h"
 #include "app/blend_tables.h"
 #include "app/game_calls.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "gfx/CArc.h"
 #include "gfx/FontList.h"
 #include "gfx/VirtualScreen.h"

@@ -2,7 +2,7 @@
 
 #include "app/CZorBase.h"
 #include "app/game_calls.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "platform/shell.h"
 #include "platform/window.h"
 #include "script/scene_calls.h"

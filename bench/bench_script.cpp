@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "platform/backend.h"
 #include "platform/headless/driver.h"
 #include "script/builtin_vars.h"

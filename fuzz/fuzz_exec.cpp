@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "platform/backend.h"
 #include "platform/headless/driver.h"
 #include "script/builtin_vars.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "platform/backend.h"
 #include "platform/headless/driver.h"
 #include "script/builtin_vars.h"

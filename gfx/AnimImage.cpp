@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_base.h"
-#include "app/heap.h"
+#include "base/mmx_switch.h"
+#include "base/heap.h"
 #include "gfx/cell_anim.h"
 #include "gfx/picture_format.h"
 #include "gfx/pixel_decode.h"
@@ -57,7 +57,7 @@ PixelTarget PictureTarget(const CBuffer& b, int rows) {
 
 // A heap picture of w x h, or false (nothing made) when memory runs out.
 bool MakePicture(CBuffer* out, int w, int h) {
-  if (out->Create(1, w, h, &g_cApp.m_bUseMMX) == 0) return true;
+  if (out->Create(1, w, h, g_pUseMMX) == 0) return true;
   out->Release();
   return false;
 }

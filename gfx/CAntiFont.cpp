@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_base.h"
+#include "base/mmx_switch.h"
 #include "platform/cp932.h"
 #include "platform/fault.h"
 #include "platform/msgbox.h"
@@ -245,7 +245,7 @@ void CAntiFont::BlendGlyph(uint8_t* frame, int x, int y, const uint8_t* mask, ui
   if (x + wb >= kFrameWidth || y + h >= kFrameHeight) return;
   const int k[4] = {static_cast<int>((color >> 16) & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                     static_cast<int>(color & 0xFF), 0};
-  const bool mmx = g_cApp.m_bUseMMX == 1;
+  const bool mmx = *g_pUseMMX == 1;
   for (int r = std::max(0, -y); r < h; ++r) {
     const uint8_t* m = mask + r * wb;
     uint8_t* row = frame + static_cast<ptrdiff_t>(y + r) * kFrameWidth * 4;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/app_base.h"
+#include "base/mmx_switch.h"
 #include "gfx/CAntiFont.h"
 #include "gfx/CBuffer.h"
 #include "gfx/pix_blend.h"
@@ -47,7 +47,7 @@ void CAntiFont::DrawPictureGlyph(const char* text) {
   std::vector<uint8_t> grey;
   int gw = 0, gh = 0;
   if (!LoadUprightGrey(text[1] == '1' ? "FONT01.bmp" : "FONT00.bmp", &grey, &gw, &gh)) return;
-  int* mmx = &g_cApp.m_bUseMMX;
+  int* mmx = g_pUseMMX;
   CBuffer picture, a, b, surface;
   picture.AttachBits(8, gw, gh, grey.data());
   picture.m_pMMXFlag = mmx;

@@ -5,7 +5,7 @@
 // 32-bit pixels are B, G, R, A bytes (straight alpha), rows top-down.
 #include <cstdint>
 
-#include "app/hook.h"
+#include "base/hook.h"
 #include "platform/gdi.h"
 #include "platform/win32.h"
 

@@ -3,9 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_base.h"
-#include "app/WriteBmpFile.h"
-#include "app/globals.h"
+#include "base/WriteBmpFile.h"
+#include "base/globals.h"
 #include "gfx/CArc.h"
 #include "platform/cp932.h"
 #include "platform/file.h"
@@ -74,5 +73,5 @@ void GrpExportBmp(const char* name, CArc* arc) {
   }
   abmFile.Close();
   bmpFile.Close();
-  WriteBmpFile(g_cApp.m_pZor, found->c_str(), g_WorkBufA.data(), static_cast<uint32_t>(size));
+  WriteBmpFile(nullptr, found->c_str(), g_WorkBufA.data(), static_cast<uint32_t>(size));
 }

@@ -1,6 +1,6 @@
 #include "gfx/GrpImage.h"
 
-#include "app/heap.h"
+#include "base/heap.h"
 
 void GrpImageFreeFrames(GrpImage* image) {
   if (!image->m_ppGroups) return;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/heap.h"
+#include "base/heap.h"
 #include "gfx/CBuffer.h"
 #include "gfx/cell_anim.h"
 #include "gfx/picture_format.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/error_box.h"
-#include "app/globals.h"
+#include "base/error_box.h"
+#include "base/globals.h"
 #include "gfx/CArc.h"
 #include "gfx/GrpImageDecode.h"
 #include "gfx/HuffDecode.h"

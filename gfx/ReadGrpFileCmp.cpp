@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "gfx/CArc.h"
 #include "gfx/GrpFile.h"
 #include "gfx/HuffDecode.h"

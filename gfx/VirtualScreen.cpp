@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "app/app_base.h"
-#include "app/globals.h"
+#include "base/mmx_switch.h"
+#include "base/globals.h"
 #include "gfx/pix_copy.h"
 #include "platform/fault.h"
 #include "platform/msgbox.h"
@@ -43,7 +43,7 @@ bool ClipToScreen(const ScreenRect& in, ScreenRect* out) {
 CBuffer ScreenView(const uint8_t* pixels) {
   CBuffer view;
   view.AttachBits(32, kVsWidth, kVsHeight, const_cast<uint8_t*>(pixels));
-  view.m_pMMXFlag = &g_cApp.m_bUseMMX;
+  view.m_pMMXFlag = g_pUseMMX;
   return view;
 }
 
@@ -134,7 +134,7 @@ void vsInitDrawTargets(VirtualScreen* front, VirtualScreen* back, plat::HWND win
   for (auto& t : targets) {
     if (!t.vs) continue;
     t.view->AttachBits(t.vs->m_bmih.biBitCount, t.vs->m_bmih.biWidth, -t.vs->m_bmih.biHeight, t.vs->m_pBits);
-    t.view->m_pMMXFlag = &g_cApp.m_bUseMMX;
+    t.view->m_pMMXFlag = g_pUseMMX;
   }
 }
 

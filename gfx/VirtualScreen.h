@@ -5,7 +5,7 @@
 // transition), vs4 the final frame, from which rectangles are presented to the window.
 #include <cstdint>
 
-#include "app/CCriticalSection.h"
+#include "base/CCriticalSection.h"
 #include "gfx/CBuffer.h"
 #include "platform/font.h"
 #include "platform/gdi.h"

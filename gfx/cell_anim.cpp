@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/heap.h"
+#include "base/heap.h"
 #include "gfx/pix_copy.h"
 #include "gfx/pixel_decode.h"
 

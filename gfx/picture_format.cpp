@@ -1,6 +1,6 @@
 #include "gfx/picture_format.h"
 
-#include "app/heap.h"
+#include "base/heap.h"
 
 bool ReadPictureHeader(const uint8_t* file, size_t size, PictureHeader* out) {
   if (!file || size < kPicHeaderSize) return false;

@@ -1,6 +1,6 @@
 #include "gfx/pix_tint.h"
 
-#include "app/app_base.h"
+#include "base/mmx_switch.h"
 #include "gfx/pix_clip.h"
 #include "gfx/pix_lanes.h"
 
@@ -90,7 +90,7 @@ void PixToneRect(const plat::RECT* rect, uint8_t* dst, const uint8_t* src, int r
   if (w <= 0 || y2 < y1) return;
   // The width tested is that of the rectangle after the intersection with the screen.
   const bool add = r > 0 && g > 0 && b > 0, sub = r <= 0 && g <= 0 && b <= 0;
-  const bool mmx = g_cApp.m_bUseMMX == 1 && (w & 1) == 0 && (add || sub);
+  const bool mmx = *g_pUseMMX == 1 && (w & 1) == 0 && (add || sub);
   for (int y = y1; y <= y2; ++y) {
     uint8_t* d = dst + static_cast<intptr_t>(y) * kPitch + x1 * 4;
     const uint8_t* s = src + static_cast<intptr_t>(y) * kPitch + x1 * 4;

@@ -4,7 +4,7 @@
 // loose file cannot be opened.
 #include <cstdint>
 
-#include "app/globals.h"
+#include "base/globals.h"
 
 class CArc;
 

@@ -1,4 +1,4 @@
-#include "app/app_base.h"
+#include "base/mmx_switch.h"
 #include "gfx/VirtualScreen.h"
 #include "gfx/pix_blend.h"
 #include "gfx/pix_copy.h"
@@ -9,7 +9,7 @@ void vsBltImage(int w, VirtualScreen* vs, int x, const uint8_t* pixels, int y, i
   if (cx.len <= 0 || cy.len <= 0) return;
   CBuffer screen, picture;
   screen.AttachBits(32, kVsWidth, kVsHeight, vs->m_pBits);
-  screen.m_pMMXFlag = &g_cApp.m_bUseMMX;
+  screen.m_pMMXFlag = g_pUseMMX;
   picture.AttachBits(32, w, h, const_cast<uint8_t*>(pixels));
   if (additive) {
     PixBltAdd(&screen, &picture, cx.start, cy.start, cx.len, cy.len, cx.skip, cy.skip);

@@ -1,6 +1,6 @@
 #include "gfx/vs_raster.h"
 
-#include "app/app_base.h"
+#include "base/mmx_switch.h"
 #include "gfx/pix_raster.h"
 
 int* g_pnRasterState = nullptr;
@@ -12,7 +12,7 @@ int Run(RasterKernel kernel, VirtualScreen* vs, int update) {
   int none = 0;
   CBuffer view;
   view.AttachBits(32, kVsWidth, kVsHeight, vs->m_pBits);
-  view.m_pMMXFlag = &g_cApp.m_bUseMMX;
+  view.m_pMMXFlag = g_pUseMMX;
   return vsRunRaster(kernel, &g_cPixVs2, &view, update, g_pnRasterState ? g_pnRasterState : &none);
 }
 

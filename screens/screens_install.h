@@ -1,6 +1,6 @@
 #pragma once
-// The game screens' part of the game object's calls: every screen runner, the yes/no box and
-// the brand logo.
+// Installs the game screens: their runners for the game object and the interpreter. The program
+// calls it once at start, before the game object runs.
 class GameScreens;
 
 void InstallScreenCalls();

@@ -11,7 +11,7 @@
 #include "screens/CMsgMode.h"
 #include "screens/pending_screen.h"
 #include "screens/screen_runner.h"
-#include "screens/screens_install.h"
+#include "screens/zor_screens.h"
 
 namespace {
 
@@ -115,9 +115,7 @@ ZorScreens g_screens;
 
 }  // namespace
 
-GameScreens* ScreenCalls() { return &g_screens; }
-
-void InstallScreenCalls() {
-  g_screens.Reset();
-  g_GameCalls.screens = &g_screens;
+GameScreens* ZorScreenCalls(bool reset) {
+  if (reset) g_screens.Reset();
+  return &g_screens;
 }

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_base.h"
-#include "app/globals.h"
+#include "base/program_clock.h"
+#include "base/globals.h"
 #include "script/commands.h"
 #include "script/read_already.h"
 #include "script/scene_calls.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/app_base.h"
+#include "base/program_clock.h"
 #include "gfx/zor_rand.h"
 #include "script/commands.h"
 #include "script/named_node.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "platform/file.h"
 #include "platform/msgbox.h"
 #include "script/script_lists.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/heap.h"
+#include "base/heap.h"
 #include "script/scr_sjis.h"
 
 namespace {

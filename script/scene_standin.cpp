@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "platform/shell.h"
 #include "platform/window.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error_box.h"
+#include "base/error_box.h"
 #include "script/command_table.h"
 #include "script/read_already.h"
 #include "script/scene_calls.h"

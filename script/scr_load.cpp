@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "script/command_table.h"
 #include "script/named_node.h"
 #include "script/scr_message.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "platform/msgbox.h"
 
 void ScrMessage(const char* caption, const char* fmt, ...) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "gfx/HuffDecode.h"
 #include "gfx/resource_file.h"
 #include "platform/file.h"

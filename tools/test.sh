@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+# The folders include each other in their order only; checked before anything is built.
+python3 tools/check_folders.py
 jobs=$(nproc)
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZOR_SANITIZE=ON >/dev/null
 cmake --build build-test -j"$jobs"

@@ -15,8 +15,16 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 if [ -z "$wid" ]; then kill "$pid" 2>/dev/null; echo "no window" >&2; exit 90; fi
-sleep 0.5  # the first presentation
-xdotool getwindowgeometry "$wid"
+# The window is laid out (centred, menu strip attached) some time after it appears; under load
+# that takes longer, so wait until its geometry stays the same for half a second.
+geo= last=
+for _ in $(seq 40); do
+  sleep 0.5
+  geo=$(xdotool getwindowgeometry "$wid" 2>/dev/null)
+  [ -n "$geo" ] && [ "$geo" = "$last" ] && break
+  last=$geo
+done
+echo "$geo"
 import -window root "$shot"
 python3 "$here/x11_close.py" "$wid"
 # The close box asks the quit question in the window: Enter answers OK.

@@ -11,7 +11,7 @@
 #include "app/CZorBase.h"
 #include "app/app_base.h"
 #include "app/game_calls.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/object_faults.h"
 #include "app/system_init.h"
 #include "platform/headless/driver.h"

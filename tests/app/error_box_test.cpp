@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "app/error_box.h"
+#include "base/error_box.h"
 #include "platform/headless/driver.h"
 
 namespace {

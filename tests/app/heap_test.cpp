@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/heap.h"
+#include "base/heap.h"
 #include "platform/headless/driver.h"
 #include "tests/support/text.h"
 

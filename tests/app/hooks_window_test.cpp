@@ -6,7 +6,7 @@
 
 #include "app/CWinHookList.h"
 #include "app/CWindow.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "platform/fault.h"
 #include "platform/window.h"
 

@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "app/CCriticalSection.h"
-#include "app/CThread.h"
+#include "base/CCriticalSection.h"
+#include "base/CThread.h"
 #include "platform/clock.h"
 #include "platform/fault.h"
 #include "platform/sync.h"

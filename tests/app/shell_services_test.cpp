@@ -5,9 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/WriteBmpFile.h"
+#include "base/WriteBmpFile.h"
 #include "app/content_flag.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/official_page.h"
 #include "app/script_vars.h"
 #include "app/version_box.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/WriteBmpFile.h"
-#include "app/globals.h"
+#include "base/WriteBmpFile.h"
+#include "base/globals.h"
 #include "gfx/CArc.h"
 #include "platform/cp932.h"
 #include "platform/file.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/heap.h"
+#include "base/heap.h"
 #include "platform/fault.h"
 #include "tests/gfx/picture_expect.h"
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "gfx/CArc.h"
 #include "gfx/GrpFile.h"
 #include "gfx/color_filter.h"

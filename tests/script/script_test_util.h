@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "platform/headless/driver.h"
 #include "script/builtin_vars.h"
 #include "script/named_node.h"

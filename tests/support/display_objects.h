@@ -2,7 +2,7 @@
 // The application object's display pieces for tests and benchmarks: the main window (captioned,
 // 1280 x 720 client, centred), the display object, the frame's collector and the virtual screens,
 // on a headless desktop of the given size.
-#include "app/hook.h"
+#include "base/hook.h"
 #include "platform/window.h"
 
 namespace zor_test {

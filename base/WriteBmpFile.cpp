@@ -1,18 +1,18 @@
-#include "app/WriteBmpFile.h"
+#include "base/WriteBmpFile.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/CZorBase.h"
-#include "app/error_box.h"
-#include "app/globals.h"
+#include "base/save_folder.h"
+#include "base/error_box.h"
+#include "base/globals.h"
 #include "platform/cp932.h"
 #include "platform/file.h"
 
 
-int WriteBmpFile(CZorBase* game, const char* name, const void* bytes, uint32_t size) {
-  if (!EnsureSaveFolder(game, "bmp")) return 0;
+int WriteBmpFile(const char* exeDir, const char* name, const void* bytes, uint32_t size) {
+  if (!EnsureSaveFolderIn(exeDir, "bmp")) return 0;
   // The name comes from a script: only its last component is a file name of the folder.
   const char* sep = name ? plat::FindLastSeparator(name) : nullptr;
   std::string leaf = sep ? sep + 1 : (name ? name : "");

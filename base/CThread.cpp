@@ -1,4 +1,4 @@
-#include "app/CThread.h"
+#include "base/CThread.h"
 
 int CThread::Start() {
   if (m_hStopEvent) return 1;  // already running

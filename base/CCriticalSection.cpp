@@ -1,4 +1,4 @@
-#include "app/CCriticalSection.h"
+#include "base/CCriticalSection.h"
 
 CCriticalSection::CCriticalSection() { plat::InitializeCriticalSection(&m_cs); }
 

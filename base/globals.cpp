@@ -1,11 +1,8 @@
-#include "app/globals.h"
+#include "base/globals.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_base.h"
-
-CAppBase g_cApp;
 char g_szBaseDir[260];
 plat::HWND g_hWnd = nullptr;
 CArc* g_pGrpArc = nullptr;

@@ -1,8 +1,8 @@
-#include "app/heap.h"
+#include "base/heap.h"
 
 #include <cstdlib>
 
-#include "app/error_box.h"
+#include "base/error_box.h"
 #include "platform/fault.h"
 
 void* ZorAlloc(size_t size) {

@@ -1,9 +1,9 @@
-#include "app/error_box.h"
+#include "base/error_box.h"
 
 #include <cerrno>
 #include <cstdio>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the program's worker threads (the cursor glide, the movie worker): a thread with a
 // 2 MB stack, a manual-reset stop event and a lock the body holds during each step of work.
-#include "app/CCriticalSection.h"
+#include "base/CCriticalSection.h"
 #include "platform/sync.h"
 
 class IThread {

@@ -1,0 +1,3 @@
+#include "save/save_install.h"
+
+void InstallSavedDataCalls() {}

@@ -1,0 +1,3 @@
+#include "scene/scene_install.h"
+
+void InstallSceneCalls() {}

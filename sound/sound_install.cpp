@@ -1,0 +1,3 @@
+#include "sound/sound_install.h"
+
+void InstallSoundCalls() {}

@@ -1,0 +1,104 @@
+// The media stream over movie files made by ffmpeg: its size and rates, the picture shown at a
+// time of the stream clock, dropped late pictures, seeking, the end, files without video.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/media_stream.h"
+#include "tests/support/movie_writer.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class MediaStreamTest : public ::testing::Test {
+ protected:
+  // A movie written once per size for the whole suite.
+  std::string Movie(const zor_test::MovieSpec& spec, const std::string& name) {
+    std::string path = dir_ / name;
+    if (!zor_test::WriteTestMovie(path, spec)) return "";
+    return path;
+  }
+  int LevelAt(const std::vector<uint8_t>& px, int w, int x, int y) {
+    const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+    return (p[0] + p[1] + p[2]) / 3;
+  }
+  zor_test::TempDir dir_;
+};
+
+TEST_F(MediaStreamTest, PicturesFollowTheClockAndEndWithTheStream) {
+  std::string path = Movie({}, "a.wmv");
+  if (path.empty()) GTEST_SKIP() << "ffmpeg is not installed";
+  plat::MediaStream s;
+  ASSERT_EQ(s.Open(path.c_str()), plat::MediaStream::kOpened);
+  EXPECT_EQ(s.Width(), 320);
+  EXPECT_EQ(s.Height(), 180);
+  EXPECT_EQ(s.TimePerFrame(), 333333);
+  EXPECT_TRUE(s.HasAudio());
+  EXPECT_NEAR(static_cast<double>(s.Duration()), 2.05e7, 0.1e7);
+  std::vector<uint8_t> px(320 * 180 * 4);
+  s.Run();
+  // At each time the picture shown is the one of that time, within one frame.
+  for (int ms : {0, 100, 500, 1000, 1500, 1900}) {
+    while (static_cast<int>(s.CurrentTime() / 10000) < ms) plat::Sleep(1);
+    EXPECT_EQ(s.Update(px.data(), 320 * 4), plat::MediaStream::kFrame) << ms;
+    int index = zor_test::FrameIndexOfLevel(LevelAt(px, 320, 160, 90));
+    int want = static_cast<int>(s.CurrentTime() / 333333);
+    EXPECT_NEAR(index, want, 1) << ms;
+    // B, G, R, X: the grey is the same in all three.
+    EXPECT_NEAR(px[0], px[2], 4);
+  }
+  // Nothing new is due within the same frame.
+  EXPECT_EQ(s.Update(px.data(), 320 * 4), plat::MediaStream::kPending);
+  plat::Sleep(400);
+  EXPECT_EQ(s.Update(px.data(), 320 * 4), plat::MediaStream::kFrame);
+  EXPECT_EQ(s.Update(px.data(), 320 * 4), plat::MediaStream::kEndOfStream);
+}
+
+TEST_F(MediaStreamTest, SeekShowsThePictureOfTheTargetAndStopHoldsTheClock) {
+  std::string path = Movie({1280, 720, 1.5, false}, "b.wmv");
+  if (path.empty()) GTEST_SKIP() << "ffmpeg is not installed";
+  plat::MediaStream s;
+  ASSERT_EQ(s.Open(path.c_str()), plat::MediaStream::kOpened);
+  EXPECT_FALSE(s.HasAudio());
+  std::vector<uint8_t> px(1280 * 720 * 4);
+  s.Seek(10000000);  // 1 s: frame 30
+  EXPECT_EQ(s.CurrentTime(), 10000000);
+  ASSERT_EQ(s.Update(px.data(), 1280 * 4), plat::MediaStream::kFrame);
+  EXPECT_NEAR(zor_test::FrameIndexOfLevel(LevelAt(px, 1280, 640, 360)), 30, 1);
+  // A stopped stream's clock stands still.
+  plat::Sleep(200);
+  EXPECT_EQ(s.CurrentTime(), 10000000);
+  EXPECT_EQ(s.Update(px.data(), 1280 * 4), plat::MediaStream::kPending);
+  s.Run();
+  plat::Sleep(200);
+  EXPECT_EQ(s.CurrentTime(), 12000000);
+  ASSERT_EQ(s.Update(px.data(), 1280 * 4), plat::MediaStream::kFrame);
+  EXPECT_NEAR(zor_test::FrameIndexOfLevel(LevelAt(px, 1280, 640, 360)), 36, 1);
+  s.Stop();
+  EXPECT_FALSE(s.IsRunning());
+  // Back to the start.
+  s.Seek(0);
+  ASSERT_EQ(s.Update(px.data(), 1280 * 4), plat::MediaStream::kFrame);
+  EXPECT_EQ(zor_test::FrameIndexOfLevel(LevelAt(px, 1280, 640, 360)), 0);
+}
+
+TEST_F(MediaStreamTest, FilesWithoutVideoOrThatAreNoMovie) {
+  zor_test::MovieSpec sound;
+  sound.video = false;
+  std::string path = Movie(sound, "c.wmv");
+  if (path.empty()) GTEST_SKIP() << "ffmpeg is not installed";
+  plat::MediaStream s;
+  EXPECT_EQ(s.Open(path.c_str()), plat::MediaStream::kNoVideo);
+  EXPECT_FALSE(s.IsOpen());
+  EXPECT_EQ(s.Open((dir_ / "missing.wmv").c_str()), plat::MediaStream::kFailed);
+  std::string junk = dir_ / "junk.wmv";
+  FILE* f = std::fopen(junk.c_str(), "wb");
+  std::fputs("not a movie at all, just some text in a file with a movie's name", f);
+  std::fclose(f);
+  EXPECT_EQ(s.Open(junk.c_str()), plat::MediaStream::kFailed);
+  EXPECT_EQ(s.Update(nullptr, 0), plat::MediaStream::kEndOfStream);
+  EXPECT_EQ(s.Open(nullptr), plat::MediaStream::kFailed);
+}
+
+}  // namespace
