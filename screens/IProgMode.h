@@ -5,8 +5,8 @@
 // reaches it. It draws straight into the final virtual screen and makes its rectangles visible.
 #include <cstdint>
 
-#include "app/CCriticalSection.h"
-#include "app/hook.h"
+#include "base/CCriticalSection.h"
+#include "base/hook.h"
 #include "platform/win32.h"
 #include "screens/ScreenDesc.h"
 
