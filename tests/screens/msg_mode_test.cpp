@@ -320,3 +320,25 @@ TEST_F(MsgModeTest, StopSeSlot0ReleasesAScriptWaitingOnTheSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace zor_test;
+
+TEST_F(MsgModeTest, InScaledFullScreenTheBoxIsHitInGameCoordinatesAndShownThroughThePresenter) {
+  Start();
+  WriteGrp("title_yn.abm", WriteYesNoPicture());
+  SetScreenMode(g_hWnd, 1, 0);
+  ASSERT_TRUE(ScaledPresenting());
+  for (int i = 0; i < 5; ++i) zor->PumpFrame();
+  plat::headless::TakePresentLog();
+  // A click that misses YES leaves the box to the cancel at 600.
+  Timeline("0 move 640 650\n100 move 576 410\n150 click 576 410\n600 key down 0x39\n630 key up 0x39\n");
+  EXPECT_EQ(zor->RunMsgMode(2), 1);
+  auto log = plat::headless::TakePresentLog();
+  ASSERT_FALSE(log.empty());
+  for (const auto& p : log) EXPECT_TRUE(p.scaled) << "nothing copied to the window past the presenter";
+  SetScreenMode(g_hWnd, 0, 0);
+}
+
+}  // namespace
