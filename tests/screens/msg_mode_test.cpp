@@ -3,6 +3,7 @@
 #include "screens/CMsgMode.h"
 #include "screens/screen_runner.h"
 #include "screens/screen_sound.h"
+#include "gfx/CAntiFont.h"
 #include "platform/fault.h"
 #include "tests/screens/screens_fixture.h"
 
@@ -339,6 +340,37 @@ TEST_F(MsgModeTest, InScaledFullScreenTheBoxIsHitInGameCoordinatesAndShownThroug
   ASSERT_FALSE(log.empty());
   for (const auto& p : log) EXPECT_TRUE(p.scaled) << "nothing copied to the window past the presenter";
   SetScreenMode(g_hWnd, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zor_test;
+
+TEST_F(MsgModeTest, TheBoxHasItsOwnFontAndTickStateWhileItRuns) {
+  Start();
+  WriteGrp("cfini_yn.abm", WriteYesNoPicture());
+  zor->m_bInTick = 1;
+  const plat::LOGFONTA before = g_AntiFont.m_KeptFont;
+  plat::HGDIOBJ fontBefore = g_pVs4->m_hDC->font;
+  int height = 0, inTick = -1;
+  std::string face;
+  screensRec.onPump = [&] {
+    if (inTick != -1) return;
+    height = g_AntiFont.m_KeptFont.lfHeight;
+    face = g_AntiFont.m_KeptFont.lfFaceName;
+    inTick = zor->m_bInTick;
+  };
+  Timeline("100 rclick 640 600\n");
+  EXPECT_EQ(zor->RunMsgMode(3), 2);
+  EXPECT_EQ(height, -4 * 18) << "the renderer keeps four times the height";
+  EXPECT_EQ(face, "ＭＳ ゴシック");
+  EXPECT_EQ(inTick, 0);
+  EXPECT_EQ(zor->m_bInTick, 1);
+  EXPECT_EQ(g_AntiFont.m_KeptFont.lfHeight, before.lfHeight);
+  EXPECT_STREQ(g_AntiFont.m_KeptFont.lfFaceName, before.lfFaceName);
+  EXPECT_EQ(g_pVs4->m_hDC->font, fontBefore);
 }
 
 }  // namespace
