@@ -4,13 +4,6 @@
 #include "app/game_calls.h"
 #include "base/globals.h"
 #include "app/system_init.h"
-#include "script/global_vars.h"
-#include "script/read_already.h"
-
-// Settings read at start-up, until the settings arrive with the saved data.
-int g_bAutoCursor = 0;
-int g_bNudePatch = 0;
-int g_bSkipEffects = 0;
 
 class VoiceSpeakers {};
 
@@ -18,15 +11,15 @@ namespace {
 
 class StandInSavedData : public GameSavedData {
  public:
+  // The settings, global variables and read-already marks are installed from save/; what is
+  // left here answers where nothing installed them (tests of the game object).
   void LoadSystemData() override {}
   void SaveSystemData() override {}
-  // The global variables are the interpreter's and already have their file: load them, or the
-  // first `global` of a run would rewrite global.dat with only what that run declared.
-  void LoadGlobalVars() override { ::LoadGlobalVars(); }
+  void LoadGlobalVars() override {}
   void LoadReadAlready() override {}
   void SaveReadAlready() override {}
-  void MarkReadAlready() override { ::MarkReadAlready(); }
-  void ScanSaveSlots() override {}
+  void MarkReadAlready() override {}
+  void ScanSaveSlots() override {}  // arrives with the game saves
 };
 
 class StandInSound : public GameSound {

@@ -2,6 +2,7 @@
 // The process-wide state of the game: made by the start-up data step and the system
 // initialisation inside the game object's Init, freed by the system teardown at its Term.
 #include "app/display_mode.h"
+#include "base/setting_globals.h"  // the settings start-up reads
 #include "platform/gdi.h"
 #include "platform/win32.h"
 
@@ -12,11 +13,6 @@ extern plat::HDC g_hWndDC;
 extern int g_bSoundReady;
 extern int g_bFrameStepReady;
 
-// Settings read here (kept with the settings in save\system.dat; g_nScreenMode with the
-// display modes).
-extern int g_bAutoCursor;
-extern int g_bNudePatch;
-extern int g_bSkipEffects;
 
 // 1 done; 0 on a 256-colour desktop after its box "中止".
 int InitStartupData(plat::HWND hWnd, plat::HINSTANCE hInstance);

@@ -122,6 +122,16 @@ bool DeleteFile(const char* path) {
   return ok;
 }
 
+bool RenameFile(const char* from, const char* to) {
+  if (FaultActive(Fault::kFileWrite)) return false;
+  std::string hostFrom = ResolvePath(from);
+  std::string hostTo = ResolvePath(to);
+  bool ok = rename(hostFrom.c_str(), hostTo.c_str()) == 0;
+  ForgetFolderOf(hostFrom);
+  ForgetFolderOf(hostTo);
+  return ok;
+}
+
 std::vector<std::string> ListDirectory(const char* path) {
   std::string host = ResolvePath(path);
   std::vector<std::string> out;

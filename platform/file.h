@@ -18,6 +18,8 @@ bool FileExists(const char* path);       // a regular file
 bool DirectoryExists(const char* path);
 bool CreateDirectory(const char* path);  // one level; true when it exists afterwards
 bool DeleteFile(const char* path);
+// Renames a file, replacing the target; false when it cannot be renamed.
+bool RenameFile(const char* from, const char* to);
 // Names (CP932) of the entries of a folder, without "." and "..".
 std::vector<std::string> ListDirectory(const char* path);
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "script/commands.h"
-#include "script/global_vars.h"
 #include "script/named_node.h"
+#include "script/scene_calls.h"
 #include "script/scr_args.h"
 #include "script/scr_exec.h"
 #include "script/scr_exec_internal.h"
@@ -310,5 +310,5 @@ void DeclareGlobalVar(const char* text) {
       NodeSetBits(global, type, bits);
     }
   }
-  SaveGlobalVars();
+  ScrGetCalls().save->SaveGlobalVars();
 }

@@ -80,6 +80,7 @@ class ScrSaveCalls {
  public:
   virtual ~ScrSaveCalls() = default;
   virtual void SaveReadAlready() = 0;  // MarkReadAlready, then save\readal.dat
+  virtual void SaveGlobalVars() = 0;   // save\global.dat from g_pGlobalVars
 };
 
 class ScrGameCalls {

@@ -61,6 +61,7 @@ class ScrStandIn final : public ScrSceneCalls, public ScrSoundCalls, public ScrS
   void StopAvi() override { Record("StopAvi"); }
 
   void SaveReadAlready() override { Record("SaveReadAlready"); }
+  void SaveGlobalVars() override { Record("SaveGlobalVars"); }
 
   int SaveEnabled() override { return saveEnabled; }
   void SetSaveEnabled(int on) override { saveEnabled = on; }

@@ -5,6 +5,7 @@
 #include "app/official_page.h"
 #include "gfx/VirtualScreen.h"
 #include "script/scene_calls.h"
+#include "script/scene_standin.h"
 #include "script/script_lists.h"
 #include "platform/fault.h"
 #include "platform/clock.h"
@@ -246,10 +247,11 @@ TEST_F(GameObjectTest, MenuCommandsAndTheSoundNotification) {
   zor->OnMessage(g_hWnd, WM_COMMAND, 33003, 0);
   EXPECT_EQ(zor->m_bNudePatch, 0);
   EXPECT_EQ(g_bNudePatch, 0);
+  ScrGetStandIn().TakeLog();
   zor->OnMessage(g_hWnd, WM_COMMAND, 33003, 0);
   EXPECT_EQ(g_bNudePatch, 1);
   EXPECT_EQ(NodeInt(NamedListFind(g_pGlobalVars, "Mode01")), 1);
-  EXPECT_TRUE(std::filesystem::exists(dir / "save/global.dat"));
+  EXPECT_TRUE(ScrGetStandIn().Logged("SaveGlobalVars"));  // global.dat is asked for
   // A command that arrives while one is handled is ignored.
   rec.log.clear();
   g_bInMenuCommand = 1;

@@ -7,7 +7,8 @@
 #include <functional>
 
 #include "platform/png_writer.h"
-#include "script/global_vars.h"
+#include "save/global_dat.h"
+#include "tests/support/save_writer.h"
 #include "script/named_node.h"
 #include "platform/process.h"
 #include "tests/support/run_process.h"
@@ -142,9 +143,9 @@ TEST(HeadlessRun, ASecondInstanceEndsSilently) {
 // The global variables of earlier runs survive a start: every start declares %Mode01 and so
 // rewrites global.dat, which must still hold what was there.
 TEST(HeadlessRun, GlobalVariablesOfEarlierRunsSurviveAStart) {
-  // One record written by hand: "Seen" (each byte and the terminator shifted by 0x4F, zero-filled
+  // One record written by hand: "Seen" (each byte and the terminator shifted by 0x81, zero-filled
   // to (4 + 5) / 4 = 2 words), the type word '%', the value 7, then the end word "RF".
-  const uint8_t image[] = {'S' + 0x4F, 'e' + 0x4F, 'e' + 0x4F, 'n' + 0x4F, 0x4F, 0, 0, 0,
+  const uint8_t image[] = {'S' + 0x81, 'e' + 0x81, 'e' + 0x81, 'n' + 0x81, 0x81, 0, 0, 0,
                            '%', 0, 0, 0, 7, 0, 0, 0, 'R', 'F', 0, 0};
   ZorRun r = RunZor("", {{"ZOR_MAX_MS", "1000"}}, true, [&](const std::string& dir) {
     std::filesystem::create_directories(dir + "/save");
@@ -161,6 +162,20 @@ TEST(HeadlessRun, GlobalVariablesOfEarlierRunsSurviveAStart) {
   EXPECT_EQ(*static_cast<const int32_t*>(seen->m_pValue), 7);
   EXPECT_NE(NamedListFind(&list, "Mode01"), nullptr);
   NamedListFree(&list);
+}
+
+// A first run makes the three files of saved data: the default settings, %Mode01 from the
+// content switch, and the one mark of the script START.
+TEST(HeadlessRun, AFirstRunWritesTheSavedData) {
+  ZorRun r = RunZor("100 close\n");  // the quit question is answered yes: the program shuts down
+  EXPECT_EQ(r.result.status, 0) << r.result.output;
+  auto bytes = [&](const char* name) {
+    std::string s = ReadTextFile(r.dir + "/save/" + name);
+    return std::vector<uint8_t>(s.begin(), s.end());
+  };
+  EXPECT_EQ(bytes("system.dat"), zor_test::SystemDatBytes(zor_test::SystemDatValues()));
+  EXPECT_EQ(bytes("global.dat"), zor_test::GlobalDatBytes({zor_test::GlobalInt("Mode01", 1)}, kGlobalNameShift));
+  EXPECT_EQ(bytes("readal.dat"), zor_test::ReadalDatBytes({{"START,START,", 2}}));
 }
 
 }  // namespace

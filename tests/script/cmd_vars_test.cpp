@@ -1,9 +1,6 @@
-// The variable commands: debug, def, var, the containers and global with global.dat.
-#include <filesystem>
-#include <fstream>
-
+// The variable commands: debug, def, var, the containers and global, which asks for global.dat
+// to be written.
 #include "script/cmd_vars.h"
-#include "script/global_vars.h"
 #include "tests/script/exec_test_util.h"
 
 namespace zor_test {
@@ -87,52 +84,39 @@ TEST_F(VarCommands, ContainerMessages) {
   EXPECT_EQ(NodeInt(item), 1);
 }
 
-class GlobalCommand : public ExecTest {
- protected:
-  void SetUp() override {
-    ExecTest::SetUp();
-    std::filesystem::create_directories(std::filesystem::path(Dir()) / "save");
-  }
-  std::vector<uint8_t> File() {
-    std::ifstream in(std::filesystem::path(Dir()) / "save" / "global.dat", std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
-};
+using GlobalCommand = ExecTest;
 
-TEST_F(GlobalCommand, DeclaresQueriesAndRewritesGlobalDat) {
+TEST_F(GlobalCommand, DeclaresQueriesAndAsksForGlobalDat) {
   Write("START", {u8"::START", u8"global(%flag,1)", u8"::a", u8"global(%flag,-1)", u8"::b", u8"global(%other,-1)",
                   u8"::c", u8"global(%flag,7)", u8"::d", u8"global($name,\"ab\")", u8"::e", u8"exit", u8"::END"});
   StartAfterLabel();
   auto runTo = [&](const char* label) {
     while (std::string(NodeStr(g_RootContext.m_pLineNode)) != label) ScrExecStatement(&g_RootContext);
   };
+  auto saves = [&] {
+    int n = 0;
+    for (const std::string& line : Calls().TakeLog()) n += line == "SaveGlobalVars";
+    return n;
+  };
   runTo("::a");
   EXPECT_EQ(RegInt(), -1);
-  const std::vector<uint8_t> one = {'f' + kGlobalNameShift, 'l' + kGlobalNameShift, 'a' + kGlobalNameShift,
-                                    'g' + kGlobalNameShift, kGlobalNameShift, 0, 0, 0, '%', 0, 0, 0, 1, 0, 0, 0,
-                                    'R', 'F', 0, 0};
-  EXPECT_EQ(File(), one);
-  std::filesystem::remove(std::filesystem::path(Dir()) / "save" / "global.dat");
+  EXPECT_EQ(saves(), 1);
   runTo("::b");
   EXPECT_EQ(RegInt(), 1);
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Dir()) / "save" / "global.dat"));  // a query writes nothing
+  EXPECT_EQ(saves(), 0);  // a query writes nothing
   runTo("::c");
   EXPECT_EQ(RegInt(), -1);
+  EXPECT_EQ(saves(), 0);
+  EXPECT_EQ(NamedListFind(g_pGlobalVars, "other"), nullptr);
   runTo("::d");
   EXPECT_EQ(RegInt(), 1);  // the previous value
   EXPECT_EQ(NodeInt(NamedListFind(g_pGlobalVars, "flag")), 7);
+  EXPECT_EQ(saves(), 1);
   runTo("::e");
   EXPECT_EQ(RegInt(), -1);
-  std::vector<uint8_t> two = one;
-  two[12] = 7;
-  two.resize(16);
-  for (uint8_t b : {uint8_t('n' + kGlobalNameShift), uint8_t('a' + kGlobalNameShift), uint8_t('m' + kGlobalNameShift),
-                    uint8_t('e' + kGlobalNameShift), kGlobalNameShift, uint8_t(0), uint8_t(0), uint8_t(0),
-                    uint8_t('$'), uint8_t(0), uint8_t(0), uint8_t(0), uint8_t('a'), uint8_t('b'), uint8_t(0), uint8_t(0),
-                    uint8_t('R'), uint8_t('F'), uint8_t(0), uint8_t(0)}) {
-    two.push_back(b);
-  }
-  EXPECT_EQ(File(), two);
+  EXPECT_EQ(saves(), 1);
+  EXPECT_STREQ(NodeStr(NamedListFind(g_pGlobalVars, "name")), "ab");
+  EXPECT_EQ(g_pGlobalVars->m_nCount, 2u);
   EXPECT_TRUE(Boxes().empty());
 }
 
