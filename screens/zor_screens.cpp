@@ -2,6 +2,7 @@
 // that runs it, built with the set and kept for its life (a screen closed by a close request
 // stays closed).
 #include <memory>
+#include <string>
 
 #include "app/CWindow.h"
 #include "app/CZorBase.h"
