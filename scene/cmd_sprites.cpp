@@ -15,7 +15,6 @@
 #include "scene/scene_tables.h"
 #include "script/commands.h"
 #include "script/scene_calls.h"
-#include "script/script_lists.h"
 #include "script/named_node.h"
 #include "script/script_lists.h"
 
@@ -23,13 +22,10 @@ using namespace scene_cmd;
 
 namespace {
 
-// The largest picture a script may ask buffers for: a screen-sized strip of 64 cells.
-constexpr int64_t kMaxBufferPixels = int64_t{1280} * 720 * 64;
-
 // New buffers of w x h for a sprite (a palette, 32-bit pixels and an alpha plane); the picture it
 // held is released and drawn no more until a picture is loaded.
 void GiveSpriteBuffers(GrpImage* s, int w, int h, bool alpha) {
-  if (w < 0 || h < 0 || w > 32767 || h > 32767 || int64_t{w} * h > kMaxBufferPixels) {
+  if (w < 0 || h < 0 || w > 32767 || h > 32767 || int64_t{w} * h > kMaxScenePicturePixels) {
     ScrMessage(kScrCapDebug, "バッファの大きさ %d × %d は大きすぎます。", w, h);
     return;
   }

@@ -176,11 +176,10 @@ TEST(HeadlessRun, GlobalVariablesOfEarlierRunsSurviveAStart) {
 }
 
 // A first run makes the three files of saved data: the default settings, %Mode01 from the
-// content switch, and the one mark of the script START.
+// content switch, and the one mark of the script START, as far as the story went.
 TEST(HeadlessRun, AFirstRunWritesTheSavedData) {
-  // After start-up (the sound channels start 100 ms apart) the story has run to its pause; the
-  // quit question is answered yes and the program shuts down.
-  ZorRun r = RunZor("2100 close\n");
+  // Closed once the story waits (the start-up takes its time), the question answered yes.
+  ZorRun r = RunZor("4000 close\n");
   EXPECT_EQ(r.result.status, 0) << r.result.output;
   auto bytes = [&](const char* name) {
     std::string s = ReadTextFile(r.dir + "/save/" + name);

@@ -19,26 +19,6 @@ using zor_test::Utf8;
 
 enum class Source { kTxt, kScr, kArchive };
 
-// Start-up starts the nineteen sound channel threads 100 ms apart before the story runs: the
-// times below (the timeline's and ZOR_MAX_MS) count from then.
-constexpr int kStartupMs = 1900;
-
-std::string AfterStartup(const std::string& timeline) {
-  std::string out;
-  size_t at = 0;
-  while (at < timeline.size()) {
-    size_t end = timeline.find('\n', at);
-    if (end == std::string::npos) end = timeline.size();
-    std::string line = timeline.substr(at, end - at);
-    size_t digits = line.find_first_not_of("0123456789");
-    if (digits != 0 && !line.empty())
-      line = std::to_string(std::stoi(line.substr(0, digits)) + kStartupMs) + line.substr(digits == std::string::npos ? line.size() : digits);
-    out += line + "\n";
-    at = end + 1;
-  }
-  return out;
-}
-
 struct StoryResult {
   zor_test::ProcessResult result;
   std::string transcript;
@@ -55,9 +35,7 @@ StoryResult RunStory(const std::vector<std::u8string>& lines, const std::string&
   if (source == Source::kScr) EXPECT_TRUE(zor_test::WriteScriptScr(dir, "START", text));
   if (source == Source::kArchive) EXPECT_TRUE(zor_test::WriteScriptArchive(dir + "/SCR.QVA", {{"START", text}}));
   std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
-  std::ofstream(dir + "/timeline.txt") << AfterStartup(timeline);
-  for (auto& [name, value] : env)
-    if (name == "ZOR_MAX_MS") value = std::to_string(std::stoi(value) + kStartupMs);
+  std::ofstream(dir + "/timeline.txt") << timeline;
   std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
   env.push_back({"ZOR_PLATFORM", "headless"});
   env.push_back({"ZOR_TIMELINE", dir + "/timeline.txt"});
@@ -92,10 +70,12 @@ TEST(StoryRun, StartRunsFromEachSourceWithItsTitleDebugBoxesAndExit) {
   }
 }
 
+// The start-up takes its time (the sound channels start one after another), so the timed parts
+// count from a click the story waits for, well after it.
 TEST(StoryRun, AWaitTakesItsVirtualMilliseconds) {
-  // The script starts a few passes after the window; the box after wait(1000) comes 1000 ms on.
-  for (auto [maxMs, shown] : std::vector<std::pair<const char*, bool>>{{"990", false}, {"1100", true}}) {
-    StoryResult r = RunStory({u8"%dbg=1", u8"wait(1000)", u8"debug(\"after\")", u8"pause"}, "", {{"ZOR_MAX_MS", maxMs}});
+  for (auto [maxMs, shown] : std::vector<std::pair<const char*, bool>>{{"4900", false}, {"5200", true}}) {
+    StoryResult r = RunStory({u8"mode(1)", u8"%dbg=1", u8"pause", u8"wait(1000)", u8"debug(\"after\")", u8"pause"},
+                             "4000 click 640 300\n", {{"ZOR_MAX_MS", maxMs}});
     EXPECT_EQ(r.result.status, 0) << r.result.output;
     EXPECT_EQ(r.transcript, "title Halvenmoor\n" + std::string(shown ? DebugBox("after") : "") + "exit 0\n") << maxMs;
   }
@@ -104,10 +84,11 @@ TEST(StoryRun, AWaitTakesItsVirtualMilliseconds) {
 TEST(StoryRun, CtrlHeldEndsTheWaitsAndTheCloseBoxStillEndsALoopingScript) {
   std::vector<std::u8string> waits = {u8"%dbg=1", u8"wait(60000)", u8"wait(60000)", u8"debug(\"skipped\")"};
   for (int i = 0; i < 300; ++i) waits.push_back(u8"wait(60000)");  // more than Ctrl is held for
-  StoryResult held = RunStory(waits, "100 key down 0x1D\n300 key up 0x1D\n", {{"ZOR_MAX_MS", "2000"}});
+  StoryResult held = RunStory(waits, "4000 key down 0x1D\n4200 key up 0x1D\n", {{"ZOR_MAX_MS", "6000"}});
   EXPECT_EQ(held.transcript, "title Halvenmoor\n" + DebugBox("skipped") + "exit 0\n");
   // A script that never waits keeps answering the window.
-  StoryResult loop = RunStory({u8"var%a", u8"^wh(%a>=0)", u8"%a=1", u8"^endw"}, "50 close\n");
+  StoryResult loop = RunStory({u8"mode(1)", u8"var%a", u8"pause", u8"^wh(%a>=0)", u8"%a=1", u8"^endw"},
+                              "4000 click 640 300\n4100 close\n");
   EXPECT_EQ(loop.result.status, 0) << loop.result.output;
   EXPECT_EQ(loop.transcript, "title Halvenmoor\n" + kQuestion + "exit 0\n");
 }
@@ -117,21 +98,21 @@ TEST(StoryRun, CtrlHeldEndsTheWaitsAndTheCloseBoxStillEndsALoopingScript) {
 TEST(StoryRun, TextClickWaitAndTextClickChoiceBehaveAsThePlayerExpects) {
   const std::vector<std::u8string> wait = {u8"mode(1)", u8"%dbg=1", u8"wnd(1)", u8"テキスト",
                                            u8"wait(1000)", u8"debug(\"after\")", u8"pause"};
-  for (auto [maxMs, shown] : std::vector<std::pair<const char*, bool>>{{"1400", false}, {"1700", true}}) {
-    StoryResult r = RunStory(wait, "500 click 640 300\n", {{"ZOR_MAX_MS", maxMs}});
+  for (auto [maxMs, shown] : std::vector<std::pair<const char*, bool>>{{"4900", false}, {"5200", true}}) {
+    StoryResult r = RunStory(wait, "4000 click 640 300\n", {{"ZOR_MAX_MS", maxMs}});
     EXPECT_EQ(r.result.status, 0) << r.result.output;
     EXPECT_EQ(r.transcript, "title Halvenmoor\n" + std::string(shown ? DebugBox("after") : "") + "exit 0\n") << maxMs;
   }
-  StoryResult unclicked = RunStory(wait, "", {{"ZOR_MAX_MS", "3000"}});
+  StoryResult unclicked = RunStory(wait, "", {{"ZOR_MAX_MS", "6000"}});
   EXPECT_EQ(unclicked.transcript, "title Halvenmoor\nexit 0\n") << "the text waits for the player";
 
   const std::vector<std::u8string> choice = {u8"mode(1)", u8"%dbg=1", u8"wnd(1)", u8"テキスト",
                                              u8"/はい/いいえ//", u8"debug(\"chosen\")", u8"pause"};
-  StoryResult waiting = RunStory(choice, "500 click 640 300\n", {{"ZOR_MAX_MS", "3000"}});
+  StoryResult waiting = RunStory(choice, "4000 click 640 300\n", {{"ZOR_MAX_MS", "6000"}});
   EXPECT_EQ(waiting.transcript, "title Halvenmoor\nexit 0\n") << "the choice list waits";
   StoryResult chosen =
-      RunStory(choice, "500 click 640 300\n1000 key down 0xD0\n1050 key up 0xD0\n1200 key down 0x1C\n1250 key up 0x1C\n",
-               {{"ZOR_MAX_MS", "3000"}});
+      RunStory(choice, "4000 click 640 300\n4500 key down 0xD0\n4550 key up 0xD0\n4700 key down 0x1C\n4750 key up 0x1C\n",
+               {{"ZOR_MAX_MS", "6000"}});
   EXPECT_EQ(chosen.transcript, "title Halvenmoor\n" + DebugBox("chosen") + "exit 0\n");
 }
 
