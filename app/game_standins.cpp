@@ -1,10 +1,11 @@
 // STAND-INS for the subsystems built on top of the game object, until each installs its own
-// calls in g_GameCalls: they do nothing visible. The yes/no runner reports that the box cannot
-// run (-1), so the callers ask their question with a plain box captioned "確認".
+// calls in g_GameCalls: they do nothing visible. The screens have none (InstallScreenCalls).
 #include "app/CZorBase.h"
 #include "app/game_calls.h"
 #include "base/globals.h"
 #include "app/system_init.h"
+
+class VoiceSpeakers {};
 
 namespace {
 
@@ -21,76 +22,33 @@ class StandInSavedData : public GameSavedData {
   void ScanSaveSlots() override {}  // arrives with the game saves
 };
 
-// The program installs the real sound calls (InstallSoundCalls); these silent ones stay for the
-// tests that put the stand-ins back. The speaker table is a zeroed placeholder block, larger than
-// the real table, so that sound code reading it finds no lip-sync data.
 class StandInSound : public GameSound {
  public:
-  VoiceSpeakers* NewVoiceSpeakers() override { return reinterpret_cast<VoiceSpeakers*>(&m_placeholder); }
-  void DeleteVoiceSpeakers(VoiceSpeakers*) override {}
+  VoiceSpeakers* NewVoiceSpeakers() override { return new VoiceSpeakers; }
+  void DeleteVoiceSpeakers(VoiceSpeakers* table) override { delete table; }
   void InitChannelLocks() override {}
   void DeleteChannelLocks() override {}
   int InitSound(plat::HWND) override { return 0; }
   void ShutdownSound() override {}
   void StopAvi() override {}
   void OnSoundEnd(plat::WPARAM) override {}
-
- private:
-  alignas(16) unsigned char m_placeholder[512] = {};
 };
 
 class StandInScene : public GameScene {
  public:
-  void MakeSceneRecords() override {}
-  void FreeSceneTables() override {}
-  void InstallResetScene() override {}
-  void Tick(CZorBase*) override {}
-  uint32_t PendState() override { return 0; }
-  int32_t SkipState() override { return 1; }
-  void SetSkipState(int32_t) override {}
-  int AnyWindowShown() override { return 0; }
-  void OnMessagePress() override {}
-  void OnMessageAdvance(int) override {}
-  void ToggleMessageWindows() override {}
-  void OnKeyCommand(int) override {}
-  void ToggleSkipMode() override {}
   void MoveCursorToChoice() override {}
   void ReturnToTitle(plat::HWND) override {}
-  void LoadNameWindow(CZorBase*) override {}
-  void LoadMessageCells(CZorBase*) override {}
-  void ReleaseNameWindowAndCells(CZorBase*) override {}
   void InitWeather(int*) override {}
-  void ReleaseWeatherAndOverlay() override {}
-};
-
-class StandInScreens : public GameScreens {
- public:
-  void RunCGMode(CZorBase*) override {}
-  void RunHMode(CZorBase*) override {}
-  void RunBGMMode(CZorBase*) override {}
-  void RunEndMode(CZorBase*) override {}
-  void RunConfigMode(CZorBase*) override {}
-  void RunStigmaMode(CZorBase*, int) override {}
-  void QuickSave(CZorBase*) override {}
-  void QuickLoad(CZorBase*) override {}
-  int RunBlandLogo(CZorBase*) override { return 0; }
-  int RunMsgMode(CZorBase*, int) override { return -1; }
-  int RunSaveMenu(CZorBase*) override { return 0; }
-  int RunLoadMenu(CZorBase*) override { return 0; }
-  int ConfigModeActive() override { return 0; }
-  void CreateEditWindows(plat::HWND) override {}  // the comment fields arrive with the save screen
-  void StartMoviePlayer(plat::HWND) override {}
 };
 
 StandInSavedData g_saveStandIn;
 StandInSound g_soundStandIn;
 StandInScene g_sceneStandIn;
-StandInScreens g_screensStandIn;
 
 }  // namespace
 
 GameCalls StandInGameCalls() {
-  return {&g_saveStandIn, &g_soundStandIn, &g_sceneStandIn, &g_screensStandIn};
+  return {&g_saveStandIn, &g_soundStandIn, &g_sceneStandIn, nullptr};
 }
 
 GameCalls g_GameCalls = StandInGameCalls();

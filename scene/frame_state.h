@@ -42,9 +42,9 @@ extern int g_bSceneReady;            // stored in game saves
 extern uint32_t g_dwPromptAnimStart; // start of the prompt-icon cycle; 0 starts a new one
 extern uint32_t g_nBacklogSavedPend; // the pending state the open backlog replaced
 
-// Auto mode: settings, and the tick at which the current page advances.
-// (g_bAutoMode, g_nAutoMsPerChar, g_nAutoBaseSec, g_nAutoMinSec, g_bAutoAtOnce and
-// g_nAutoDeadline, 0 after it was used, are in base/setting_globals.h.)
+// Auto mode: its settings (g_bAutoMode, g_nAutoMsPerChar, g_nAutoBaseSec, g_nAutoMinSec,
+// g_bAutoAtOnce) and the tick at which the current page advances (g_nAutoDeadline, 0 after it
+// was used) live with the other settings.
 // now + max(min s x 1000, ms per char x count + base s x 1000), unsigned.
 void SetAutoDeadline(uint32_t now, int32_t charCount);
 // Whether the deadline is due at `now`. It is compared as a signed distance, so that a deadline

@@ -183,12 +183,6 @@ void ResetMessageAfterLoad() {
   }
 }
 
-int RunEffectFrame() {
-  const int sprite = RunSpriteEffect();
-  const int screen = RunScreenEffect();
-  return sprite || screen;
-}
-
 namespace {
 // The icon of the pending prompt plays its strip from the last cell to the first, 66 ms a cell.
 void AnimatePromptIcon(MessageWindow* w, CUBitBlt* collector) {

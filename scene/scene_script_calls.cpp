@@ -29,7 +29,12 @@ class SceneScriptCalls final : public ScrSceneCalls {
     g_nWaitMs = ms;
   }
   bool HasCurrentWindow() override { return CurrentWindow() != nullptr; }
-  void ShowCurrentWindow() override { Text()->ShowCurrentWindow(); }
+  // The text part draws the window; that it is shown afterwards is the frame's concern too, as
+  // the input acts only on a shown window.
+  void ShowCurrentWindow() override {
+    Text()->ShowCurrentWindow();
+    if (MessageWindow* w = CurrentWindow()) w->m_nState = kWndShown;
+  }
   void SetSpeakerName(const char* name) override { Text()->SetSpeakerName(name); }
   void CountTextLine() override { Text()->CountTextLine(); }
   bool LogLineEmpty() override { return Text()->LogLineEmpty(); }

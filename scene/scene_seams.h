@@ -9,11 +9,6 @@ struct SceneRect {
   int32_t left, top, right, bottom;
 };
 
-// Effect runners, once per animation step on the head of g_EffectQueue: 1 when the picture
-// changed (the whole screen is then presented). The sprite runner first, then the screen runner.
-int RunSpriteEffect();
-int RunScreenEffect();
-
 // The typewriter: types the next characters of the page (head effect EFC_TEXT); ends in
 // PND_PPROMPT or PND_FPROMPT.
 void TypeMessageText();

@@ -46,7 +46,7 @@ void ShowSprite(int s, const char* picture, int x, int y, int cell, int cellsM1)
     ShowErrorBox("表示されていないスプライトに【NON】コマンドを指定しています。");
   }
   if (IsAnimatedSpriteShown(s)) KeepLayersForTransition();
-  GrpLoad(sprite, picture, 0, g_pGrpArc, 1, 0);
+  GrpLoad(sprite, picture, 0, g_pGrpArc, 1, 1);
   if (x != SC_NON) {
     if (x == SC_LEFT) x = 320;
     else if (x == SC_CENTER) x = 640;

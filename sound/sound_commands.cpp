@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/app_base.h"
+#include "app/game_calls.h"
 #include "base/error_box.h"
 #include "base/globals.h"
 #include "base/program_clock.h"
@@ -15,15 +17,12 @@
 #include "script/script_context.h"
 #include "sound/SoundChannel.h"
 #include "sound/avi_player.h"
-#include "sound/movie_link.h"
 #include "sound/sound_request.h"
 #include "sound/sound_state.h"
 
 namespace {
 
 constexpr uint32_t kDefaultFadeMs = 1200;
-
-MovieModeRunner s_movieRunner = nullptr;
 
 bool IsStr(int i) { return g_anArgType[i] == '$'; }
 bool IsInt(int i) { return g_anArgType[i] == '%'; }
@@ -49,9 +48,6 @@ void StartFade(int ch, int delta, int32_t ms) {
 bool FadesNow(int32_t atOnce, int32_t on) { return on == 1 && g_bSoundFades == 1 && atOnce == 0 && !IsSkipping(); }
 
 }  // namespace
-
-void SetMovieModeRunner(MovieModeRunner runner) { s_movieRunner = runner; }
-MovieModeRunner GetMovieModeRunner() { return s_movieRunner; }
 
 void Cmd_cv() {
   const char* prefix = ScrArgStr(0);
@@ -172,5 +168,5 @@ void Cmd_movie() {
     if (!path.empty() && path.back() == '.') path.pop_back();
     path += ".wmv";
   }
-  if (s_movieRunner) s_movieRunner(path.c_str(), ScrArgInt(1), ScrArgInt(2));
+  g_GameCalls.screens->RunMovieMode(g_cApp.m_pZor, path.c_str(), ScrArgInt(1), ScrArgInt(2));
 }

@@ -29,7 +29,7 @@ PageRun RunScript(const std::u8string& body, const std::string& timeline, bool w
 PageRun TypeAPage() {
   return RunScript(u8"[アキラ]「こんにちは\\cabc001、世界。」\r\n"
                    u8"\r\n",
-                   "3000 capture %DIR%/shot.png\n3100 quit\n", true);
+                   "6000 capture %DIR%/shot.png\n6100 quit\n", true);
 }
 
 PageRun RunScript(const std::u8string& body, const std::string& timelineText, bool withFrame) {
@@ -115,10 +115,13 @@ TEST(MessageTextEndToEnd, APageWithASpeakerAndAVoiceIsTypedIntoTheFramedWindow) 
 
 // A choice after a text line, taken with the mouse: the transcript follows the story.
 TEST(MessageTextEndToEnd, AChoiceTakenByMouseIsInTheTranscript) {
-  // In script mode 1 clicks count. The text line waits at its prompt; a click shows the list below it (line 1 at y 440 + 30 +
-  // 32); the cursor goes over the second item (one line pitch of 32 lower) and clicks it.
-  const PageRun r = RunScript(u8"mode(1)\r\nあ\r\n/はい/いいえ//\r\nwait(100000)\r\n",
-                              "1000 click 300 300\n1500 move 200 550\n2000 click 200 550\n3000 quit\n", false);
+  // The story starts once the sound channels are up (about two seconds in). In script mode 1
+  // clicks count: the text line waits at its prompt; a click shows the list below it (line 1 at
+  // y 440 + 30 + 32); the cursor goes over the second item (one line pitch lower) and clicks it.
+  // The end of the choice's page, run by the effect step, ends the waits the script has begun by
+  // then: two short waits take that end before the pause that holds the story.
+  const PageRun r = RunScript(u8"mode(1)\r\nあ\r\n/はい/いいえ//\r\nwait(10)\r\nwait(10)\r\npause\r\n",
+                              "5000 click 300 300\n5500 move 200 550\n6000 click 200 550\n7000 quit\n", false);
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\n"
                                          u8"text  | あ\n"

@@ -1,11 +1,15 @@
 // The player's input through the game loop's input step, by what the scene waits for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/input.h"
+#include "app/display_mode.h"
+#include "platform/window.h"
 #include "scene/message_input.h"
+#include "script/named_node.h"
 #include "scene/scene_frame.h"
 #include "tests/scene/frame_fixture.h"
 
@@ -124,6 +128,7 @@ TEST_F(MessageInputTest, EachInputByPendingStateSkipStateAndWindow) {
       {{PND_FPROMPT, 1, S}, kClick, {PND_NONE, 1, S}},
       {{PND_FPROMPT, 0, S}, kEnter, {PND_NONE, 1, S}},     // the page advance allows skipping again
       {{PND_FPROMPT, 1, E}, kClick, {PND_FPROMPT, 1, E}},  // an erased window: nothing
+      {{PND_PPROMPT, 1, H}, kClick, {PND_PPROMPT, 1, S}},  // the click only brings the windows back
       {{PND_TEXT, 1, S}, kClick, {PND_TEXT, 2, S}},        // the rest of the page at once
       {{PND_TEXT, 0, S}, kClick, {PND_TEXT, 0, S}},
       {{PND_CLICK, 1, S}, kClick, {PND_NONE, 1, S}},
@@ -132,12 +137,14 @@ TEST_F(MessageInputTest, EachInputByPendingStateSkipStateAndWindow) {
       // Cancel: hide and show the windows; in skip mode it only stops skipping.
       {{PND_PPROMPT, 1, S}, kSpace, {PND_PPROMPT, 1, H}},
       {{PND_FPROMPT, 1, S}, kRightClick, {PND_FPROMPT, 1, H}},
+      {{PND_FPROMPT, 1, H}, kRightClick, {PND_FPROMPT, 1, S}},
       {{PND_SLCT, 1, S}, kSpace, {PND_SLCT, 1, H}},
       {{PND_PPROMPT, 8, S}, kSpace, {PND_PPROMPT, 1, S}},
       {{PND_WAIT, 1, S}, kSpace, {PND_WAIT, 1, S}},
       // Ctrl: skips while held and finishes the current wait; released, skipping ends.
       {{PND_PPROMPT, 1, S}, kCtrl, {PND_NONE, 1, S}},
-      {{PND_FPROMPT, 1, S}, kCtrl, {PND_FPROMPT, 1, S, true}},
+      // The end-of-page effect is queued and the runner finishes the page within the press.
+      {{PND_FPROMPT, 1, S}, kCtrl, {PND_NONE, 1, S}},
       {{PND_CLICK, 1, S}, kCtrl, {PND_NONE, 1, S}},
       {{PND_CLICK, 1, H}, kCtrl, {PND_CLICK, 1, H}},  // the player hid the window: the wait stays
       {{PND_CLICK, 0, S}, kCtrl, {PND_CLICK, 0, S}},  // skipping disabled
@@ -211,6 +218,95 @@ TEST_F(MessageInputTest, SkipModeIsRefusedAtTheChoiceListAndInTheBacklog) {
   EXPECT_EQ(g_nSkipState, SKIP_MODE);
   ToggleSkipMode();
   EXPECT_EQ(g_nSkipState, SKIP_NORMAL);
+}
+
+}  // namespace
+
+namespace {
+
+class FadesEnding : public SceneSound {
+ public:
+  int ending = 0;
+  int StepFades() override { return ending; }
+};
+
+TEST_F(MessageInputTest, AFadesEndReleasesOnlyAWaitForThatFade) {
+  FadesEnding sound;
+  SetSceneSound(&sound);
+  sound.ending = 1;
+  for (uint32_t pend : {PND_WAIT, PND_CLICK, PND_PPROMPT, PND_EFFECT}) {
+    g_nPendState = pend;
+    UpdateSoundFades();
+    EXPECT_EQ(g_nPendState, pend) << "a fade ending while the script waits for something else";
+  }
+  g_nPendState = PND_FADE;
+  sound.ending = 0;
+  UpdateSoundFades();
+  EXPECT_EQ(g_nPendState, PND_FADE) << "the fade still runs";
+  sound.ending = 1;
+  UpdateSoundFades();
+  EXPECT_EQ(g_nPendState, PND_NONE);
+}
+
+TEST_F(MessageInputTest, AHeldEnterStopsWaitingWhenTheProgramQuits) {
+  OneWindow();
+  g_nScriptMode = 1;
+  g_nPendState = PND_PPROMPT;
+  plat::input::SetKey(plat::DIK_RETURN, true);  // never released
+  plat::headless::QueueAnswers({1});
+  ASSERT_TRUE(plat::headless::LoadTimeline("30 close\n"));
+  zor->ProcessInput();
+  EXPECT_EQ(zor->m_nRunState, 1) << "the window went; the input step returned";
+  plat::input::SetKey(plat::DIK_RETURN, false);
+}
+
+TEST_F(MessageInputTest, AClickDuringAMovieStopsIt) {
+  OneWindow();
+  g_nScriptMode = 1;
+  g_nPendState = PND_MOVIE;
+  Press(kClick);
+  EXPECT_EQ(g_nPendState, PND_NONE);
+  EXPECT_NE(std::find(rec.log.begin(), rec.log.end(), "StopAvi"), rec.log.end());
+}
+
+TEST(PendStates, ARestoredStateOutsideTheKnownValuesBecomesNone) {
+  for (uint32_t known : {PND_NONE, PND_EFFECT, PND_WAIT, PND_CLICK, PND_PPROMPT, PND_FPROMPT, PND_SLCT, PND_BTN,
+                         PND_TEXT, PND_MOVIE, PND_FADE, PND_BACKLOG})
+    EXPECT_EQ(KnownPendState(known), known);
+  for (uint32_t odd : {3u, 24u, 0x100u, 0x3000u, 0x40000000u, 0xFFFFFFFFu}) EXPECT_EQ(KnownPendState(odd), PND_NONE);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessageInputTest, InFullScreenTheMenuBarShowsNearTheTopEdgeOnly) {
+  SetScreenMode(g_hWnd, 2, 0);
+  ASSERT_EQ(g_nScreenMode, 2);
+  const int reveal = plat::GetSystemMetrics(plat::SM_CYMENU) / 2;
+  int x = 0, y = 0;
+  struct Step {
+    int y;
+    int shown;
+  };
+  for (const Step& s : {Step{reveal + 40, 0}, Step{reveal, 1}, Step{0, 1}, Step{reveal + 1, 0}}) {
+    plat::headless::MoveCursor(640, s.y);
+    km->RefreshCursor();
+    ASSERT_EQ(GetCursorGamePosAndMenuBar(g_hWnd, &x, &y), 1);
+    EXPECT_EQ(y, s.y);
+    EXPECT_EQ(g_bMenuBarShown, s.shown) << s.y;
+  }
+  SetScreenMode(g_hWnd, 0, 0);
+}
+
+TEST_F(MessageInputTest, TheResultVariableTakesAnIntegerWhateverItHeld) {
+  ScrSetRegString("text");
+  SetResultInt(42);
+  ASSERT_NE(ScrReg(), nullptr);
+  EXPECT_EQ(ScrReg()->m_cType, '%');
+  EXPECT_EQ(NodeInt(ScrReg()), 42);
+  SetResultInt(-7);
+  EXPECT_EQ(NodeInt(ScrReg()), -7);
 }
 
 }  // namespace

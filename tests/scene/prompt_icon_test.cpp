@@ -1,48 +1,58 @@
-// The line-prompt icon that the typewriter places is played by the animation step from its last
-// cell to its first, 66 ms a cell.
-#include <gtest/gtest.h>
-
-#include <vector>
-
+// The prompt icon's redraw in the animation step: its background comes from the window's frame
+// picture, read only where the frame has pixels, and an icon of fewer than one cell counts as one.
+#include "base/heap.h"
 #include "scene/scene_frame.h"
-#include "tests/scene/message_fixture.h"
+#include "tests/scene/effect_runner_fixture.h"
+
+using namespace effect_test;
 
 namespace {
 
-using zor_test::MessageScene;
-
-class PromptIcon : public MessageScene {};
-
-TEST_F(PromptIcon, TheCellStepsEvery66Ms) {
-  // Three 16 x 16 cells, red 60, 120 and 180.
-  std::vector<uint8_t> pixels(16 * 48 * 4);
-  for (int y = 0; y < 48; ++y)
-    for (int x = 0; x < 16; ++x) {
-      uint8_t* p = &pixels[(y * 16 + x) * 4];
-      p[2] = static_cast<uint8_t>(60 * (y / 16 + 1));
-      p[3] = 255;
-    }
-  GrpImage& icon = w_->m_LinePrompt.m_Image;
-  icon.m_nKind = 32;
-  icon.m_nWidth = 16;
-  icon.m_nHeight = 48;
-  icon.m_nCellsM1 = 2;
-  icon.m_pPixels = pixels.data();
-  std::strcpy(icon.m_szName, "pp");
-  Begin("あい");
-  TypeAll();
-  ASSERT_EQ(g_nPendState, PND_PPROMPT);
-  ASSERT_EQ(g_dwPromptAnimStart, 0u);
-  const int x = w_->m_nX + icon.m_nX + 8, y = w_->m_nY + icon.m_nY + 8;
-  const uint32_t t = clock_ + 1000;
-  const uint32_t expect[] = {180, 120, 60, 180};  // the last cell first, then round again
-  for (int k = 0; k < 4; ++k) {
-    plat::headless::SetClock(t + 66 * k);
-    AnimateScene();
-    EXPECT_NEAR(static_cast<int>(Vs4Rgb(x, y) >> 16), static_cast<int>(expect[k]), 1) << "at t + " << 66 * k;
-  }
-  EXPECT_EQ(g_dwPromptAnimStart, t + 198);
-  icon.m_pPixels = nullptr;
+void MakeSolid(GrpImage* s, int w, int h, uint8_t v) {
+  GrpImageRelease(s);
+  std::snprintf(s->m_szName, sizeof s->m_szName, "%s", "pic");
+  s->m_nKind = 32;
+  s->m_nWidth = static_cast<int16_t>(w);
+  s->m_nHeight = static_cast<int16_t>(h);
+  s->m_pPixels = static_cast<uint8_t*>(ZorAlloc(static_cast<size_t>(w) * h * 4));
+  std::memset(s->m_pPixels, v, static_cast<size_t>(w) * h * 4);
 }
 
+class PromptIconRedraw : public EffectTest {};
+
 }  // namespace
+
+TEST_F(PromptIconRedraw, ItsRedrawStaysInsideTheFramePictureAndTreatsNoCellsAsOne) {
+  struct Row {
+    int frameW, frameH, iconX, iconY, cellsM1;
+  } rows[] = {
+      {50, 20, 40, 10, -1},   // the icon reaches past the frame's right and bottom edges
+      {50, 20, 60, 30, 0},    // the icon lies wholly outside the frame
+      {300, 200, 10, 10, -5}, // inside, with a cell count below one
+      {300, 200, 10, 10, 3},
+  };
+  for (const Row& r : rows) {
+    MakeWindowTable(1);
+    MessageWindow* w = CurrentWindow();
+    w->m_nX = 100;
+    w->m_nY = 400;
+    w->m_nW = 300;
+    w->m_nH = 200;
+    w->m_nState = kWndShown;
+    MakeSolid(&w->m_Frame, r.frameW, r.frameH, 0x40);
+    MakeSolid(&w->m_PagePrompt.m_Image, 32, 32, 0xF0);
+    w->m_PagePrompt.m_Image.m_nX = static_cast<int16_t>(r.iconX);
+    w->m_PagePrompt.m_Image.m_nY = static_cast<int16_t>(r.iconY);
+    w->m_PagePrompt.m_Image.m_nCellsM1 = static_cast<int8_t>(r.cellsM1);
+    Fill(g_pVs2, {0, 0, 0, 0});
+    Fill(g_pVs4, {0, 0, 0, 0});
+    g_nPendState = PND_FPROMPT;
+    plat::Sleep(33);
+    AnimateScene();
+    // Some cell of the icon is on the screen where it belongs.
+    const int x = w->m_nX + r.iconX + 1, y = w->m_nY + r.iconY + 1;
+    EXPECT_GT(Bgr(g_pVs4, x, y)[0], 0x80) << r.frameW << " " << r.cellsM1;
+    FreeSceneTables();
+    MakeSceneTables();
+  }
+}

@@ -17,8 +17,8 @@ class MoviePlayer : public zor_test::DisplayFixture {
  protected:
   void SetUp() override {
     Open(1920, 1080);
-    saved_on_ = g_bBgmOn;
-    saved_atten_ = g_nBgmAtten;
+    keptBgmOn_ = g_bBgmOn;
+    keptBgmAtten_ = g_nBgmAtten;
     g_bBgmOn = 1;
     g_nBgmAtten = 20;
     ASSERT_EQ(player_.Start(), 0);
@@ -27,8 +27,8 @@ class MoviePlayer : public zor_test::DisplayFixture {
   void TearDown() override {
     player_.Close();
     player_.Stop();
-    g_bBgmOn = saved_on_;
-    g_nBgmAtten = saved_atten_;
+    g_bBgmOn = keptBgmOn_;
+    g_nBgmAtten = keptBgmAtten_;
     DisplayFixture::TearDown();
   }
   std::string Movie(const zor_test::MovieSpec& spec, const std::string& name) {
@@ -52,7 +52,7 @@ class MoviePlayer : public zor_test::DisplayFixture {
   }
   zor_test::TempDir dir_;
   CDirectShow player_;
-  int32_t saved_on_ = 0, saved_atten_ = 0;
+  int32_t keptBgmOn_ = 0, keptBgmAtten_ = 0;
 };
 
 TEST_F(MoviePlayer, TheWorkerPullsPicturesThatTheMainThreadShowsAtThePlayersPlace) {

@@ -9,7 +9,7 @@
 #include "script/read_already.h"
 #include "script/script_context.h"
 #include "script/script_lists.h"
-#include "sound/movie_link.h"
+#include "tests/app/game_calls_recorder.h"
 #include "sound/sound_links.h"
 #include "tests/sound/sound_request_fixture.h"
 
@@ -210,14 +210,17 @@ TEST_F(SoundCommandsTest, CvonPlaysWhenReadingNormallyOrForTheFirstTime) {
 }
 
 TEST_F(SoundCommandsTest, MovieNamesGetTheirFolderAndExtension) {
-  static std::vector<std::string> runs;
-  runs.clear();
-  SetMovieModeRunner([](const char* path, int x, int y) { runs.push_back(path + (" " + std::to_string(x) + "," + std::to_string(y))); });
+  GameCallsRecorder screens;
+  const GameCalls kept = g_GameCalls;
+  g_GameCalls.screens = &screens;
   Cmd(Cmd_movie, "(\"opening\",10,20)");
   Cmd(Cmd_movie, "(\"opening.avi\")");
-  SetMovieModeRunner(nullptr);
+  Cmd(Cmd_movie, "(\"..\\\\opening\")");
+  g_GameCalls = kept;
   const std::string base = dir_.path() + "\\movie\\";
-  EXPECT_EQ(runs, (std::vector<std::string>{base + "opening.wmv 10,20", base + "opening.avi 0,0"}));
+  EXPECT_EQ(screens.log, (std::vector<std::string>{"RunMovieMode " + base + "opening.wmv 10 20",
+                                                   "RunMovieMode " + base + "opening.avi 0 0"}));
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{"ZOR", "ムービーの読み込みエラーです。\n..\\opening"}}));
 }
 
 }  // namespace
