@@ -102,7 +102,7 @@ TEST(SoundRun, MusicEffectsVoicesAndFadesAppearInTheTranscript) {
       << r.transcript;
 }
 
-TEST(SoundRun, AnAviCoversTheWindowAndHoldsTheScript) {
+TEST(SoundRun, AnAviCoversTheWindowUntilAClick) {
   zor_test::MovieSpec spec;
   spec.width = 160;
   spec.height = 90;
@@ -111,23 +111,25 @@ TEST(SoundRun, AnAviCoversTheWindowAndHoldsTheScript) {
   spec.videoCodec = "mjpeg";
   spec.audioCodec = "pcm_s16le";
   if (!zor_test::ProgramOnPath("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
-  GameRun r = RunGame({u8"bgmon(\"bgm01\",0)", u8"avi(\"op\")", u8"title(\"clicked\")"},
-                      "2800 capture %DIR%/during.png\n", "3500",
+  GameRun r = RunGame({u8"mode(1)", u8"bgmon(\"bgm01\",0)", u8"avi(\"op\")", u8"title(\"clicked\")"},
+                      "2800 capture %DIR%/during.png\n3000 click 640 360\n3300 capture %DIR%/after.png\n", "5000",
                       &spec);
   EXPECT_EQ(r.result.status, 0) << r.result.output;
-  // Until the player clicks (which stops it) the script waits.
-  EXPECT_EQ(r.transcript, "title Halvenmoor\nsound 0 bgm01.ogg\nexit 0\n");
-  plat::Picture during;
+  // The script waits for the click, which stops the movie.
+  EXPECT_EQ(r.transcript, "title Halvenmoor\nsound 0 bgm01.ogg\n" + Title("clicked") + "exit 0\n");
+  plat::Picture during, after;
   ASSERT_TRUE(plat::ReadPng(r.dir + "/during.png", &during));
+  ASSERT_TRUE(plat::ReadPng(r.dir + "/after.png", &after));
   auto level = [](const plat::Picture& p, int x, int y) {
     const uint32_t px = p.pixels[static_cast<size_t>(y) * p.width + x];
     return static_cast<int>((px & 0xFF) + (px >> 8 & 0xFF) + (px >> 16 & 0xFF)) / 3;
   };
-  // A movie frame, the same grey from corner to corner.
+  // A movie frame, the same grey from corner to corner; after the click the game's black picture.
   const int grey = level(during, during.width / 2, during.height / 2);
   EXPECT_GT(grey, 8);
   for (auto [x, y] : {std::pair{0, 0}, {during.width - 1, during.height - 1}})
     EXPECT_NEAR(level(during, x, y), grey, 6);
+  EXPECT_EQ(level(after, after.width / 2, after.height / 2), 0);
 }
 
 }  // namespace
