@@ -45,15 +45,7 @@ StoryResult RunStory(const std::vector<std::u8string>& lines, const std::string&
   env.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"});
   StoryResult r;
   r.result = zor_test::RunProcess({"timeout", "-k", "5", "60", dir + "/zor"}, env);
-  // The game screens' lines (the brand logo and the yes/no box, which end at once without their
-  // pictures) are not the story's: they are left out.
-  const std::string written = zor_test::ReadTextFile(dir + "/transcript.txt");
-  for (size_t at = 0; at < written.size();) {
-    size_t end = written.find('\n', at);
-    end = end == std::string::npos ? written.size() : end + 1;
-    if (written.compare(at, 7, "screen ") != 0) r.transcript += written.substr(at, end - at);
-    at = end;
-  }
+  r.transcript = zor_test::ReadStoryTranscript(dir + "/transcript.txt");
   return r;
 }
 
