@@ -59,14 +59,8 @@ GameRun RunGame(const std::vector<std::u8string>& lines, std::string timeline, c
       {"timeout", "-k", "5", "60", dir + "/zor"},
       {{"ZOR_PLATFORM", "headless"}, {"ZOR_TIMELINE", dir + "/timeline.txt"}, {"ZOR_TRANSCRIPT", dir + "/transcript.txt"},
        {"ZOR_MAX_MS", maxMs}, {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
-  // The brand logo's screen lines (it ends at once without its pictures) are not the story's.
-  const std::string written = zor_test::ReadTextFile(dir + "/transcript.txt");
-  for (size_t at = 0; at < written.size();) {
-    size_t end = written.find('\n', at);
-    end = end == std::string::npos ? written.size() : end + 1;
-    if (written.compare(at, 7, "screen ") != 0) r.transcript += written.substr(at, end - at);
-    at = end;
-  }
+  // Without the game screens' lines (the brand logo ends at once without its pictures).
+  r.transcript = zor_test::ReadStoryTranscript(dir + "/transcript.txt");
   r.dir = dir;
   return r;
 }
