@@ -17,6 +17,11 @@
 namespace {
 
 using zor_test::ReadTextFile;
+
+// Without their pictures the brand logo ends at once and the quit question falls back to the
+// plain box.
+#define kNoLogo "screen CBlandLogo open\nscreen CBlandLogo -1\n"
+#define kNoQuitBox "screen CMsgMode open\nscreen CMsgMode -1\n"
 using zor_test::RunProcess;
 
 struct ZorRun {
@@ -52,8 +57,9 @@ TEST(HeadlessRun, OpensABlackWindowAndEndsOnTheCloseBox) {
   std::string dir = zor_test::MakeTempFolder("shot");
   ZorRun s = RunZor("100 capture " + dir + "/shot.png\n200 close\n");
   EXPECT_EQ(s.result.status, 0) << s.result.output;  // under the sanitizers: and nothing leaked
-  // The close box asks the quit question; until the yes/no screen exists it is a plain box.
-  EXPECT_EQ(s.transcript, zor_test::Utf8(u8"title Halvenmoor\nbox 確認 | 終了してもよろしいですか？\nexit 0\n"));
+  // The close box asks the quit question; without its picture the yes/no box cannot run and the
+  // question is a plain box.
+  EXPECT_EQ(s.transcript, zor_test::Utf8(u8"title Halvenmoor\n" kNoLogo kNoQuitBox u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
   plat::Picture pic;
   ASSERT_TRUE(plat::ReadPng(dir + "/shot.png", &pic));
   EXPECT_EQ(pic.width, 1280);
@@ -64,36 +70,36 @@ TEST(HeadlessRun, OpensABlackWindowAndEndsOnTheCloseBox) {
 TEST(HeadlessRun, QuitAndTheTimeLimitEndTheRun) {
   ZorRun q = RunZor("50 quit\n");
   EXPECT_EQ(q.result.status, 0);
-  EXPECT_EQ(q.transcript, "title Halvenmoor\nexit 0\n");
+  EXPECT_EQ(q.transcript, "title Halvenmoor\n" kNoLogo "exit 0\n");
   ZorRun m = RunZor("", {{"ZOR_MAX_MS", "3000"}});
   EXPECT_EQ(m.result.status, 0);
-  EXPECT_EQ(m.transcript, "title Halvenmoor\nexit 0\n");
+  EXPECT_EQ(m.transcript, "title Halvenmoor\n" kNoLogo "exit 0\n");
 }
 
 TEST(HeadlessRun, AnswersAreTakenInOrderThenOk) {
   // Cancel keeps the game running; the next close box gets OK once the answers ran out.
   ZorRun r = RunZor("100 close\n200 close\n300 close\n", {{"ZOR_ANSWERS", "cancel,CANCEL"}});
   EXPECT_EQ(r.result.status, 0) << r.result.output;
-  const std::string box = zor_test::Utf8(u8"box 確認 | 終了してもよろしいですか？\n");
-  EXPECT_EQ(r.transcript, "title Halvenmoor\n" + box + box + box + "exit 0\n");
+  const std::string box = zor_test::Utf8(kNoQuitBox u8"box 確認 | 終了してもよろしいですか？\n");
+  EXPECT_EQ(r.transcript, "title Halvenmoor\n" kNoLogo + box + box + box + "exit 0\n");
   ZorRun one = RunZor("100 close\n200 close\n", {{"ZOR_ANSWERS", "ok"}});
-  EXPECT_EQ(one.transcript, "title Halvenmoor\n" + box + "exit 0\n");
+  EXPECT_EQ(one.transcript, "title Halvenmoor\n" kNoLogo + box + "exit 0\n");
 }
 
 TEST(HeadlessRun, TheMenuCommandsOfTheRunningProgram) {
   // The version box (Return closes it), the maker's page, then the quit item and its question.
   ZorRun r = RunZor("100 menu 111\n200 key down 0x1C\n250 key up 0x1C\n400 menu 33001\n600 menu 113\n");
   EXPECT_EQ(r.result.status, 0) << r.result.output;
-  EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\ndialog バージョン情報\n"
+  EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\n" kNoLogo u8"dialog バージョン情報\n"
                                          u8"shell https://www.example.com/halvenmoor/\n"
-                                         u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
+                                         kNoQuitBox u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
 }
 
 TEST(HeadlessRun, AGameFolderWithoutItsInstallationFileStartsAfterTheMessage) {
   ZorRun r = RunZor("200 close\n", {}, false);
   EXPECT_EQ(r.result.status, 0) << r.result.output;
   EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\nbox ZOR | 初期化ファイルが開けませんでした。\n"
-                                         u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
+                                         kNoLogo kNoQuitBox u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
   EXPECT_TRUE(std::filesystem::is_directory(r.dir + "/save"));
 }
 
@@ -146,7 +152,7 @@ TEST(HeadlessRun, GlobalVariablesOfEarlierRunsSurviveAStart) {
     std::ofstream(dir + "/save/global.dat", std::ios::binary).write(reinterpret_cast<const char*>(image), sizeof image);
   });
   EXPECT_EQ(r.result.status, 0) << r.result.output;
-  EXPECT_EQ(r.transcript, "title Halvenmoor\nexit 0\n");
+  EXPECT_EQ(r.transcript, "title Halvenmoor\n" kNoLogo "exit 0\n");
   std::string after = ReadTextFile(r.dir + "/save/global.dat");
   NamedList list;
   ASSERT_TRUE(ParseGlobalVarsImage(reinterpret_cast<const uint8_t*>(after.data()), after.size(), &list));
