@@ -28,6 +28,7 @@ int CCGMode::Run(plat::HWND hWnd, CKeyManager* keyManager, IWinHookList* hooks, 
   m_hWndOwner = hWnd;
   m_strExeDir = exeDir;
   m_nResult = -1;
+  m_nReportedLists = 0;
   CountLists();
   if (!LoadList()) return -1;
   if (!AttachView(&m_ScreenView, screen)) {
@@ -83,7 +84,11 @@ bool CCGMode::LoadList() {
     ReportBrokenList(m_hWndOwner, name, true);
     return false;
   }
-  if (m_List.bDamaged) ReportBrokenList(m_hWndOwner, name, false);
+  // Told once a run, not again when the same list is read anew.
+  if (m_List.bDamaged && !(m_nReportedLists & (1 << m_nList))) {
+    m_nReportedLists |= 1 << m_nList;
+    ReportBrokenList(m_hWndOwner, name, false);
+  }
   m_nItems = static_cast<int>(m_List.nGroups);
   return true;
 }

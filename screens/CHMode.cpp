@@ -35,6 +35,7 @@ int CHMode::Run(plat::HWND hWnd, CKeyManager* keyManager, IWinHookList* hooks, c
   m_hWndOwner = hWnd;
   m_strExeDir = exeDir;
   m_nResult = -1;
+  m_nReportedLists = 0;
   CountLists();
   if (!LoadList()) return -1;
   if (!AttachView(&m_ScreenView, screen)) {
@@ -90,7 +91,11 @@ bool CHMode::LoadList() {
     ReportBrokenList(m_hWndOwner, name, true);
     return false;
   }
-  if (m_List.bDamaged) ReportBrokenList(m_hWndOwner, name, false);
+  // Told once a run, not again when the same list is read anew.
+  if (m_List.bDamaged && !(m_nReportedLists & (1 << m_nList))) {
+    m_nReportedLists |= 1 << m_nList;
+    ReportBrokenList(m_hWndOwner, name, false);
+  }
   m_nItems = static_cast<int>(m_List.records.size());
   return true;
 }

@@ -61,6 +61,7 @@ class GalleryGrid : public IProgMode {
   int m_nItems = 0;  // groups (pictures) or entries (scenes)
   int m_bSlotUnlocked[kGallerySlots] = {};
   GalleryList m_List;
+  int m_nReportedLists = 0;  // the lists of this run whose damage was reported, one bit each
 
  protected:
   // The slot's picture over its background: tinted thumbnail or locked tile, a count for pictures.
