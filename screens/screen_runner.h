@@ -4,6 +4,7 @@
 // "screen <class> <result>", then the screen unhooked and a close request that ended it posted
 // again, so that the game object asks its question once more.
 #include <functional>
+#include <string>
 
 #include "screens/IProgMode.h"
 

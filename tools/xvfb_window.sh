@@ -15,13 +15,15 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 if [ -z "$wid" ]; then kill "$pid" 2>/dev/null; echo "no window" >&2; exit 90; fi
-# The window is laid out (centred, menu strip attached) some time after it appears; under load
-# that takes longer, so wait until its geometry stays the same for half a second.
-geo= last=
-for _ in $(seq 40); do
+# The window is laid out (centred, menu strip attached) some time after it appears, and start-up
+# pumps no messages while the nineteen sound threads start 100 ms apart; under load all of that
+# takes longer, so wait until its geometry stays the same for three seconds.
+geo= last= same=0
+for _ in $(seq 60); do
   sleep 0.5
   geo=$(xdotool getwindowgeometry "$wid" 2>/dev/null)
-  [ -n "$geo" ] && [ "$geo" = "$last" ] && break
+  if [ -n "$geo" ] && [ "$geo" = "$last" ]; then same=$((same + 1)); else same=0; fi
+  [ "$same" -ge 6 ] && break
   last=$geo
 done
 echo "$geo"

@@ -1,3 +1,4 @@
+#include "platform/dsound.h"
 #include "platform/fault.h"
 #include "platform/headless/driver.h"
 #include "platform/input.h"
@@ -13,6 +14,7 @@ void Reset() {
   SetClock(0);
   SetTimerCaps(1, 1000000);
   ClearFaults();
+  SetSoundDevice(SoundDeviceKind::kNull);
   ForgetAllWindows();
   input::Clear();
   ResetDriver();

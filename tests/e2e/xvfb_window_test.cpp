@@ -19,7 +19,7 @@ TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
        std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", ZOR_BINARY, shot},
       // The display's own libraries (D-Bus, the GL driver) keep blocks to the end; the program's
       // leaks are checked by the headless runs.
-      {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+      {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", "detect_leaks=0"}});
   if (res.status == 90 || res.output.find("xvfb-run: error") != std::string::npos)
     GTEST_SKIP() << "no display could be started: " << res.output;
   ASSERT_EQ(res.status, 0) << res.output;

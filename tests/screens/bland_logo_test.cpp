@@ -1,6 +1,7 @@
 // The brand logo run by the game's start: its fades, jingle and holds, its ends by cancel and
 // Ctrl, missing pictures, the menu while it runs and a close request during it.
 #include "app/CWindow.h"
+#include "platform/fault.h"
 #include "screens/CBlandLogo.h"
 #include "screens/screen_runner.h"
 #include "tests/screens/screens_fixture.h"
@@ -148,6 +149,19 @@ TEST_F(BlandLogoTest, AMissingPictureEndsItWithMinusOneAndNoMessage) {
   EXPECT_EQ(seen, Join({FadeIn(kLogo1), FadeOut(kLogo1, 15, true)}));
   EXPECT_EQ(screensRec.plays.size(), 1u);
   EXPECT_TRUE(plat::headless::TakeBoxes().empty());
+}
+
+TEST_F(BlandLogoTest, ABackSurfaceThatCannotBeMadeIsNamed) {
+  Start();
+  WriteLogos();
+  plat::SetFault(plat::Fault::kAllocation, true);
+  EXPECT_EQ(RunLogo(), -1);
+  plat::SetFault(plat::Fault::kAllocation, false);
+  auto boxes = plat::headless::TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "メッセージ");
+  EXPECT_EQ(boxes[0].text, "Back Surface の作成に失敗しました。");
+  EXPECT_TRUE(screensRec.plays.empty());
 }
 
 TEST_F(BlandLogoTest, TheStartGreysReturnToTitleWhileItRuns) {

@@ -3,6 +3,7 @@
 #include "screens/CMsgMode.h"
 #include "screens/screen_runner.h"
 #include "screens/screen_sound.h"
+#include "gfx/CAntiFont.h"
 #include "platform/fault.h"
 #include "tests/screens/screens_fixture.h"
 
@@ -317,6 +318,59 @@ TEST_F(MsgModeTest, StopSeSlot0ReleasesAScriptWaitingOnTheSlot) {
     EXPECT_EQ(screensRec.Count("StopChannel 3"), 1);
     EXPECT_EQ(IsSePlaying(), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zor_test;
+
+TEST_F(MsgModeTest, InScaledFullScreenTheBoxIsHitInGameCoordinatesAndShownThroughThePresenter) {
+  Start();
+  WriteGrp("title_yn.abm", WriteYesNoPicture());
+  SetScreenMode(g_hWnd, 1, 0);
+  ASSERT_TRUE(ScaledPresenting());
+  for (int i = 0; i < 5; ++i) zor->PumpFrame();
+  plat::headless::TakePresentLog();
+  // A click that misses YES leaves the box to the cancel at 600.
+  Timeline("0 move 640 650\n100 move 576 410\n150 click 576 410\n600 key down 0x39\n630 key up 0x39\n");
+  EXPECT_EQ(zor->RunMsgMode(2), 1);
+  auto log = plat::headless::TakePresentLog();
+  ASSERT_FALSE(log.empty());
+  for (const auto& p : log) EXPECT_TRUE(p.scaled) << "nothing copied to the window past the presenter";
+  SetScreenMode(g_hWnd, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zor_test;
+
+TEST_F(MsgModeTest, TheBoxHasItsOwnFontAndTickStateWhileItRuns) {
+  Start();
+  WriteGrp("cfini_yn.abm", WriteYesNoPicture());
+  zor->m_bInTick = 1;
+  const plat::LOGFONTA before = g_AntiFont.m_KeptFont;
+  plat::HGDIOBJ fontBefore = g_pVs4->m_hDC->font;
+  int height = 0, inTick = -1;
+  std::string face;
+  screensRec.onPump = [&] {
+    if (inTick != -1) return;
+    height = g_AntiFont.m_KeptFont.lfHeight;
+    face = g_AntiFont.m_KeptFont.lfFaceName;
+    inTick = zor->m_bInTick;
+  };
+  Timeline("100 rclick 640 600\n");
+  EXPECT_EQ(zor->RunMsgMode(3), 2);
+  EXPECT_EQ(height, -4 * 18) << "the renderer keeps four times the height";
+  EXPECT_EQ(face, "ＭＳ ゴシック");
+  EXPECT_EQ(inTick, 0);
+  EXPECT_EQ(zor->m_bInTick, 1);
+  EXPECT_EQ(g_AntiFont.m_KeptFont.lfHeight, before.lfHeight);
+  EXPECT_STREQ(g_AntiFont.m_KeptFont.lfFaceName, before.lfFaceName);
+  EXPECT_EQ(g_pVs4->m_hDC->font, fontBefore);
 }
 
 }  // namespace

@@ -48,11 +48,15 @@ GameRun RunGame(const std::string& timeline) {
 }
 
 TEST(ScreensHeadlessRun, TheLogoPlaysThenTheQuitBoxAsksOverTheGame) {
-  // The logo takes about 3.4 s without sound; the quit box is declined once, then confirmed.
+  // The game starts once the sound channels have started (2 to 4 s in); the first logo is then
+  // whole for a second (no jingle), caught by one of the captures 400 ms apart; the whole logo
+  // takes about 3.4 s. The quit box is declined once, then confirmed.
   GameRun r = RunGame(
-      "1000 capture CAPDIR/logo.png\n"
-      "5000 close\n5200 capture CAPDIR/box.png\n5300 move 748 410\n5350 click 748 410\n"
-      "6000 close\n6200 move 576 410\n6250 click 576 410\n");
+      "2500 capture CAPDIR/logo0.png\n2900 capture CAPDIR/logo1.png\n3300 capture CAPDIR/logo2.png\n"
+      "3700 capture CAPDIR/logo3.png\n4100 capture CAPDIR/logo4.png\n4500 capture CAPDIR/logo5.png\n"
+      "4900 capture CAPDIR/logo6.png\n5300 capture CAPDIR/logo7.png\n"
+      "9000 close\n9200 capture CAPDIR/box.png\n9300 move 748 410\n9350 click 748 410\n"
+      "10000 close\n10200 move 576 410\n10250 click 576 410\n");
   EXPECT_EQ(r.result.status, 0) << r.result.output;
   EXPECT_EQ(r.transcript,
             "title Halvenmoor\n"
@@ -60,9 +64,14 @@ TEST(ScreensHeadlessRun, TheLogoPlaysThenTheQuitBoxAsksOverTheGame) {
             "screen CMsgMode open\nscreen CMsgMode 2\n"
             "screen CMsgMode open\nscreen CMsgMode 1\n"
             "exit 0\n");
-  plat::Picture logo, box;
-  ASSERT_TRUE(plat::ReadPng(r.dir + "/logo.png", &logo));
-  EXPECT_EQ(logo.pixels[360 * 1280 + 640] & 0xFFFFFF, 0xFA96C8u);  // the first logo, whole
+  int whole = 0;
+  for (int i = 0; i < 8; ++i) {
+    plat::Picture logo;
+    ASSERT_TRUE(plat::ReadPng(r.dir + "/logo" + std::to_string(i) + ".png", &logo));
+    whole += (logo.pixels[360 * 1280 + 640] & 0xFFFFFF) == 0xFA96C8u;  // the first logo, whole
+  }
+  EXPECT_GE(whole, 1);
+  plat::Picture box;
   ASSERT_TRUE(plat::ReadPng(r.dir + "/box.png", &box));
   // The game is black after the logo: darkened it stays black, the box lies over it.
   EXPECT_EQ(box.pixels[50 * 1280 + 50] & 0xFFFFFF, 0u);
@@ -75,7 +84,12 @@ TEST(ScreensHeadlessRun, TheLogoPlaysThenTheQuitBoxAsksOverTheGame) {
 }
 
 TEST(ScreensHeadlessRun, CancelSkipsTheLogo) {
-  GameRun r = RunGame("200 key down 0x39\n250 key up 0x39\n600 quit\n");
+  // Space pressed again and again over the time the game may start in: a press during the first
+  // fade-in ends the logo there.
+  std::string timeline;
+  for (int t = 2000; t < 6000; t += 300)
+    timeline += std::to_string(t) + " key down 0x39\n" + std::to_string(t + 150) + " key up 0x39\n";
+  GameRun r = RunGame(timeline + "7000 quit\n");
   EXPECT_EQ(r.result.status, 0) << r.result.output;
   EXPECT_EQ(r.transcript, "title Halvenmoor\nscreen CBlandLogo open\nscreen CBlandLogo 0\nexit 0\n");
 }

@@ -1,0 +1,153 @@
+// The movie player on the headless display: pictures shown at the player's position by the main
+// thread as the worker pulls them, the end of a movie, looping, the volume with the music off,
+// and the files it refuses.
+#include <gtest/gtest.h>
+
+#include "base/setting_globals.h"
+#include "platform/clock.h"
+#include "platform/headless/driver.h"
+#include "sound/CDirectShow.h"
+#include "tests/app/display_fixture.h"
+#include "tests/support/movie_writer.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class MoviePlayer : public zor_test::DisplayFixture {
+ protected:
+  void SetUp() override {
+    Open(1920, 1080);
+    g_bBgmOn = 1;
+    g_nBgmAtten = 20;
+    ASSERT_EQ(player_.Start(), 0);
+    player_.SetThreadRunning(0);
+  }
+  void TearDown() override {
+    player_.Close();
+    player_.Stop();
+    DisplayFixture::TearDown();
+  }
+  std::string Movie(const zor_test::MovieSpec& spec, const std::string& name) {
+    std::string path = dir_ / name;
+    return zor_test::WriteTestMovie(path, spec) ? path : "";
+  }
+  // Plays for ms of virtual time, presenting on the main thread as the movie screen does.
+  int PlayFor(int ms) {
+    int shown = 0;
+    for (int t = 0; t < ms; t += 5) {
+      plat::Sleep(5);
+      shown += player_.PresentFrame();
+      Pump();
+    }
+    return shown;
+  }
+  int LevelOnScreen(int x, int y) {
+    plat::Picture pic = plat::headless::Presented();
+    uint32_t p = pic.pixels[static_cast<size_t>(y + pic.height / 2 - 360) * pic.width + x + pic.width / 2 - 640];
+    return ((p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF)) / 3;
+  }
+  zor_test::TempDir dir_;
+  CDirectShow player_;
+};
+
+TEST_F(MoviePlayer, TheWorkerPullsPicturesThatTheMainThreadShowsAtThePlayersPlace) {
+  std::string path = Movie({}, "small.wmv");
+  if (path.empty()) GTEST_SKIP() << "ffmpeg is not installed";
+  player_.SetPos(100, 50);
+  ASSERT_EQ(player_.Open(path.c_str()), 0);
+  EXPECT_EQ(player_.IsFullSize(), 0);
+  EXPECT_EQ(player_.HasVideo(), 1);
+  EXPECT_EQ(player_.HasAudio(), 1);
+  plat::RECT r{};
+  player_.GetRect(&r);
+  EXPECT_EQ(r.right, 420);
+  EXPECT_EQ(r.bottom, 230);
+  EXPECT_EQ(player_.GetDurationMs() / 100, 20);
+  ASSERT_EQ(player_.Play(), 0);
+  player_.SetThreadRunning(1);
+  EXPECT_EQ(player_.IsRunning(), 1);
+  // A frame at most every 30 ms.
+  int shown = PlayFor(600);
+  EXPECT_GE(shown, 15);
+  EXPECT_LE(shown, 21);
+  int index = zor_test::FrameIndexOfLevel(LevelOnScreen(260, 140));
+  EXPECT_NEAR(index, player_.GetCurrentFrame(), 2);
+  EXPECT_GT(index, 12);
+  // Outside the movie the picture is untouched (black).
+  EXPECT_EQ(LevelOnScreen(99, 140), 0);
+  EXPECT_EQ(LevelOnScreen(420, 140), 0);
+  // Played to its end without looping: paused, and not looping, is what ends the screen.
+  PlayFor(1700);
+  EXPECT_EQ(player_.IsPaused(), 1);
+  EXPECT_EQ(player_.GetLoop(), 0);
+  EXPECT_EQ(player_.IsRunning(), 0);
+  player_.Close();
+  EXPECT_EQ(player_.GetTimeMs(), -1);
+  EXPECT_TRUE(plat::headless::Boxes().empty());
+}
+
+TEST_F(MoviePlayer, ALoopingMovieStartsAgainAtItsEnd) {
+  zor_test::MovieSpec spec;
+  spec.width = 1280;
+  spec.height = 720;
+  spec.seconds = 0.5;
+  spec.audio = false;
+  std::string path = Movie(spec, "full.wmv");
+  if (path.empty()) GTEST_SKIP() << "ffmpeg is not installed";
+  ASSERT_EQ(player_.Open(path.c_str()), 0);
+  EXPECT_EQ(player_.IsFullSize(), 1);
+  EXPECT_EQ(player_.SetLoop(1), 0);
+  EXPECT_EQ(player_.SetLoop(1), 1);
+  player_.Play();
+  player_.SetThreadRunning(1);
+  PlayFor(700);
+  EXPECT_EQ(player_.IsRunning(), 1);
+  EXPECT_EQ(player_.IsPaused(), 0);
+  EXPECT_LT(player_.GetTimeMs(), 400);  // started again from 0
+  PlayFor(100);
+  EXPECT_NEAR(zor_test::FrameIndexOfLevel(LevelOnScreen(640, 360)), player_.GetCurrentFrame(), 2);
+}
+
+TEST_F(MoviePlayer, TheVolumeIsKeptWhileTheMusicIsOff) {
+  std::string path = Movie({}, "v.wmv");
+  if (path.empty()) GTEST_SKIP() << "ffmpeg is not installed";
+  EXPECT_EQ(player_.GetVolume(), 20);  // the music's attenuation at start
+  EXPECT_EQ(player_.SetVolume(30), -1);  // nothing open: kept all the same
+  EXPECT_EQ(player_.GetVolume(), 30);
+  ASSERT_EQ(player_.Open(path.c_str()), 0);
+  g_bBgmOn = 0;
+  EXPECT_EQ(player_.SetVolume(40), 0);
+  EXPECT_EQ(player_.GetVolume(), 40);
+  EXPECT_EQ(player_.Play(), 0);
+  g_bBgmOn = 1;
+  EXPECT_EQ(player_.SetVolume(50), 0);
+  EXPECT_EQ(player_.GetVolume(), 50);
+}
+
+TEST_F(MoviePlayer, FilesItCannotPlay) {
+  zor_test::MovieSpec sound;
+  sound.video = false;
+  std::string noVideo = Movie(sound, "sound.wmv");
+  if (noVideo.empty()) GTEST_SKIP() << "ffmpeg is not installed";
+  EXPECT_EQ(player_.Close(), 0);  // never opened
+  EXPECT_EQ(player_.Play(), -1);
+  EXPECT_EQ(player_.Pause(), -1);
+  EXPECT_EQ(player_.Seek(10), -1);
+  // No pictures: refused without a box.
+  EXPECT_EQ(player_.Open(noVideo.c_str()), -1);
+  EXPECT_TRUE(plat::headless::Boxes().empty());
+  std::string missing = dir_ / "missing.wmv";
+  EXPECT_EQ(player_.Open(missing.c_str()), -1);
+  auto boxes = plat::headless::TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "ZOR");
+  EXPECT_EQ(boxes[0].text, "ムービーの読み込みエラーです。\n" + missing);
+  EXPECT_EQ(player_.IsRunning(), 0);
+  EXPECT_EQ(player_.HasVideo(), 0);
+  // A path the player cannot hold is no file it can open.
+  std::string longName(300, 'a');
+  EXPECT_EQ(player_.Open(longName.c_str()), -1);
+  EXPECT_EQ(plat::headless::TakeBoxes().size(), 1u);
+}
+
+}  // namespace
