@@ -63,28 +63,28 @@ class GameScene {
   virtual ~GameScene() = default;
   // The fixed scene records: mask picture, backlog window and buttons, log line, choices, with
   // their start values.
-  virtual void MakeSceneRecords() = 0;
+  virtual void MakeSceneRecords() {}
   // The scene tables with every picture they hold, the log line and the choices.
-  virtual void FreeSceneTables() = 0;
-  virtual void InstallResetScene() = 0;
-  virtual void Tick(CZorBase* zor) = 0;
-  virtual uint32_t PendState() = 0;
-  virtual int32_t SkipState() = 0;
-  virtual void SetSkipState(int32_t state) = 0;
-  virtual int AnyWindowShown() = 0;  // some message window is in state 1
-  virtual void OnMessagePress() = 0;
-  virtual void OnMessageAdvance(int source) = 0;
-  virtual void ToggleMessageWindows() = 0;
-  virtual void OnKeyCommand(int bit) = 0;
-  virtual void ToggleSkipMode() = 0;
+  virtual void FreeSceneTables() {}
+  virtual void InstallResetScene() {}
+  virtual void Tick(CZorBase*) {}
+  virtual uint32_t PendState() { return 0; }
+  virtual int32_t SkipState() { return 1; }
+  virtual void SetSkipState(int32_t) {}
+  virtual int AnyWindowShown() { return 0; }  // some message window is in state 1
+  virtual void OnMessagePress() {}
+  virtual void OnMessageAdvance(int) {}
+  virtual void ToggleMessageWindows() {}
+  virtual void OnKeyCommand(int) {}
+  virtual void ToggleSkipMode() {}
   virtual void MoveCursorToChoice() = 0;
   virtual void ReturnToTitle(plat::HWND hWnd) = 0;
   // The name window and message cells (holders of the game object).
-  virtual void LoadNameWindow(CZorBase* zor) = 0;
-  virtual void LoadMessageCells(CZorBase* zor) = 0;
-  virtual void ReleaseNameWindowAndCells(CZorBase* zor) = 0;
+  virtual void LoadNameWindow(CZorBase* zor) {}
+  virtual void LoadMessageCells(CZorBase* zor) {}
+  virtual void ReleaseNameWindowAndCells(CZorBase* zor) {}
   virtual void InitWeather(int* skipEffects) = 0;
-  virtual void ReleaseWeatherAndOverlay() = 0;
+  virtual void ReleaseWeatherAndOverlay() {}
 
   // What the game screens' frame pump asks of the scene; until the scene is in, nothing.
   // The music and ambient fade-outs, which go on while a screen runs.

@@ -40,26 +40,9 @@ class StandInSound : public GameSound {
 
 class StandInScene : public GameScene {
  public:
-  void MakeSceneRecords() override {}
-  void FreeSceneTables() override {}
-  void InstallResetScene() override {}
-  void Tick(CZorBase*) override {}
-  uint32_t PendState() override { return 0; }
-  int32_t SkipState() override { return 1; }
-  void SetSkipState(int32_t) override {}
-  int AnyWindowShown() override { return 0; }
-  void OnMessagePress() override {}
-  void OnMessageAdvance(int) override {}
-  void ToggleMessageWindows() override {}
-  void OnKeyCommand(int) override {}
-  void ToggleSkipMode() override {}
   void MoveCursorToChoice() override {}
   void ReturnToTitle(plat::HWND) override {}
-  void LoadNameWindow(CZorBase*) override {}
-  void LoadMessageCells(CZorBase*) override {}
-  void ReleaseNameWindowAndCells(CZorBase*) override {}
   void InitWeather(int*) override {}
-  void ReleaseWeatherAndOverlay() override {}
 };
 
 StandInSavedData g_saveStandIn;

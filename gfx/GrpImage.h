@@ -15,6 +15,7 @@ struct GrpGroup {
   uint16_t nCurStep;  // 0 after loading
   uint32_t bRepeat;   // 0 when the entry's type byte is 2 (a mouth group, driven by the voice), else 1
   GrpCellRect cell;   // header of the group's last cell
+  uint32_t nWait;     // blinking groups (type byte 1): draws left before the blink goes on; 0 after loading
 };
 
 // End mark of the group and block lists.

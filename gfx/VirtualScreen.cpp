@@ -121,6 +121,7 @@ void vsTermScreens() {
   }
   g_pVs1Bits = g_pVs2Bits = g_pVs3Bits = g_pVs4Bits = nullptr;
   g_pVsCurrent = nullptr;
+  g_hVsDC = nullptr;  // the window's DC is released after the screens; nothing may draw to it then
   g_cPixVs4.Release();
   g_cPixVs2.Release();
 }

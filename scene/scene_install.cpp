@@ -1,3 +1,15 @@
 #include "scene/scene_install.h"
 
-void InstallSceneCalls() {}
+#include "app/game_calls.h"
+#include "app/system_init.h"
+#include "scene/frame_link.h"
+#include "scene/game_scene.h"
+#include "scene/scene_commands.h"
+#include "scene/scene_tables.h"
+
+void InstallSceneCalls() {
+  g_GameCalls.scene = &g_cGameScene;
+  g_cOverlay.m_pbSkipEffects = &g_bSkipEffects;
+  InstallSceneCommands();
+  InstallSceneFrame();
+}

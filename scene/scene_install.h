@@ -1,3 +1,4 @@
 #pragma once
-// Installs the scene runtime: its answers to the game object and the interpreter, and its script commands. The program calls it once at start, before the game object runs.
+// The scene runtime's installer, called once by the program root before the game object starts:
+// the game object's scene calls and the scene commands in the handler table.
 void InstallSceneCalls();

@@ -44,7 +44,8 @@ ZorRun RunZor(const std::string& timeline, std::vector<std::pair<std::string, st
   env.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"});
   // A game folder of its own: a link to the binary, the first script and the installation file.
   std::filesystem::create_directories(r.dir + "/txt");
-  std::ofstream(r.dir + "/txt/START.TXT", std::ios::binary) << "::START\r\n^ret\r\n::END\r\n";
+  // The story waits at a pause for ever: decide is ignored in script mode 0.
+  std::ofstream(r.dir + "/txt/START.TXT", std::ios::binary) << "::START\r\nskipped\r\npause\r\n::END\r\n";
   if (withSetupIni) std::ofstream(r.dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
   std::filesystem::create_symlink(ZOR_BINARY, r.dir + "/zor");
   r.result = RunProcess({"timeout", "-k", "5", "60", r.dir + "/zor"}, env);
@@ -185,7 +186,8 @@ TEST(HeadlessRun, AFirstRunWritesTheSavedData) {
   };
   EXPECT_EQ(bytes("system.dat"), zor_test::SystemDatBytes(zor_test::SystemDatValues()));
   EXPECT_EQ(bytes("global.dat"), zor_test::GlobalDatBytes({zor_test::GlobalInt("Mode01", 1)}, kGlobalNameShift));
-  EXPECT_EQ(bytes("readal.dat"), zor_test::ReadalDatBytes({{"START,START,", 2}}));
+  // The story runs to its `pause`, the third statement of START.
+  EXPECT_EQ(bytes("readal.dat"), zor_test::ReadalDatBytes({{"START,START,", 3}}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // black client area, and the close box ends the program. Skipped where Xvfb is not installed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/png_writer.h"
@@ -14,9 +16,15 @@ TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
     if (!zor_test::ProgramOnPath(tool)) GTEST_SKIP() << tool << " is not installed";
   std::string dir = zor_test::MakeTempFolder("xvfb");
   std::string shot = dir + "/shot.png";
+  // A game folder of its own whose story waits at a pause, so no script message stands in front
+  // of the quit question.
+  std::filesystem::create_directories(dir + "/txt");
+  std::ofstream(dir + "/txt/START.TXT", std::ios::binary) << "::START\r\nskipped\r\npause\r\n::END\r\n";
+  std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
+  std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
   auto res = zor_test::RunProcess(
       {"timeout", "-k", "5", "90", "xvfb-run", "-a", "-s", "-screen 0 1920x1080x24 -wr", "bash",
-       std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", ZOR_BINARY, shot},
+       std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", dir + "/zor", shot},
       // The display's own libraries (D-Bus, the GL driver) keep blocks to the end; the program's
       // leaks are checked by the headless runs.
       {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", "detect_leaks=0"}});

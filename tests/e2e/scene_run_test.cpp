@@ -1,0 +1,108 @@
+// The real binary plays its story: START from whichever source the loader finds, its title,
+// debug boxes, waits and exit in the headless transcript.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_process.h"
+#include "tests/support/script_writer.h"
+#include "tests/support/text.h"
+
+namespace {
+
+using zor_test::Utf8;
+
+enum class Source { kTxt, kScr, kArchive };
+
+struct StoryResult {
+  zor_test::ProcessResult result;
+  std::string transcript;
+};
+
+StoryResult RunStory(const std::vector<std::u8string>& lines, const std::string& timeline,
+             std::vector<std::pair<std::string, std::string>> env = {}, Source source = Source::kTxt) {
+  const std::string dir = zor_test::MakeTempFolder("story");
+  std::vector<std::u8string> all = {u8"::START", u8"skipped"};
+  for (const std::u8string& l : lines) all.push_back(l);
+  all.emplace_back(u8"::END");
+  const std::string text = zor_test::ScriptText(all);
+  if (source == Source::kTxt) EXPECT_TRUE(zor_test::WriteScriptTxt(dir, "START", text));
+  if (source == Source::kScr) EXPECT_TRUE(zor_test::WriteScriptScr(dir, "START", text));
+  if (source == Source::kArchive) EXPECT_TRUE(zor_test::WriteScriptArchive(dir + "/SCR.QVA", {{"START", text}}));
+  std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
+  std::ofstream(dir + "/timeline.txt") << timeline;
+  std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
+  env.push_back({"ZOR_PLATFORM", "headless"});
+  env.push_back({"ZOR_TIMELINE", dir + "/timeline.txt"});
+  env.push_back({"ZOR_TRANSCRIPT", dir + "/transcript.txt"});
+  env.push_back({"XDG_RUNTIME_DIR", dir});
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  env.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"});
+  StoryResult r;
+  r.result = zor_test::RunProcess({"timeout", "-k", "5", "60", dir + "/zor"}, env);
+  r.transcript = zor_test::ReadTextFile(dir + "/transcript.txt");
+  return r;
+}
+
+const std::string kQuestion = Utf8(u8"box 確認 | 終了してもよろしいですか？\n");
+std::string DebugBox(const std::string& text) { return Utf8(u8"box debugコマンド実行 | ") + text + "\n"; }
+
+TEST(StoryRun, StartRunsFromEachSourceWithItsTitleDebugBoxesAndExit) {
+  for (Source source : {Source::kTxt, Source::kScr, Source::kArchive}) {
+    StoryResult r = RunStory({u8"title(\"Moor\")", u8"%dbg=1", u8"debug(\"one\")", u8"debug(\"two\")", u8"exit", u8"pause"}, "",
+                     {}, source);
+    EXPECT_EQ(r.result.status, 0) << r.result.output;
+    EXPECT_EQ(r.transcript, "title Halvenmoor\ntitle Moor\n" + DebugBox("one") + DebugBox("two") + kQuestion + "exit 0\n")
+        << static_cast<int>(source);
+  }
+}
+
+TEST(StoryRun, AWaitTakesItsVirtualMilliseconds) {
+  // The script starts a few passes after the window; the box after wait(1000) comes 1000 ms on.
+  for (auto [maxMs, shown] : std::vector<std::pair<const char*, bool>>{{"990", false}, {"1100", true}}) {
+    StoryResult r = RunStory({u8"%dbg=1", u8"wait(1000)", u8"debug(\"after\")", u8"pause"}, "", {{"ZOR_MAX_MS", maxMs}});
+    EXPECT_EQ(r.result.status, 0) << r.result.output;
+    EXPECT_EQ(r.transcript, "title Halvenmoor\n" + std::string(shown ? DebugBox("after") : "") + "exit 0\n") << maxMs;
+  }
+}
+
+TEST(StoryRun, CtrlHeldEndsTheWaitsAndTheCloseBoxStillEndsALoopingScript) {
+  std::vector<std::u8string> waits = {u8"%dbg=1", u8"wait(60000)", u8"wait(60000)", u8"debug(\"skipped\")"};
+  for (int i = 0; i < 300; ++i) waits.push_back(u8"wait(60000)");  // more than Ctrl is held for
+  StoryResult held = RunStory(waits, "100 key down 0x1D\n300 key up 0x1D\n", {{"ZOR_MAX_MS", "2000"}});
+  EXPECT_EQ(held.transcript, "title Halvenmoor\n" + DebugBox("skipped") + "exit 0\n");
+  // A script that never waits keeps answering the window.
+  StoryResult loop = RunStory({u8"var%a", u8"^wh(%a>=0)", u8"%a=1", u8"^endw"}, "50 close\n");
+  EXPECT_EQ(loop.result.status, 0) << loop.result.output;
+  EXPECT_EQ(loop.transcript, "title Halvenmoor\n" + kQuestion + "exit 0\n");
+}
+
+// A text line in a window, a click, then a wait: the wait takes its time after the click and the
+// script goes on by itself; a choice after a clicked text waits for the choice.
+TEST(StoryRun, TextClickWaitAndTextClickChoiceBehaveAsThePlayerExpects) {
+  const std::vector<std::u8string> wait = {u8"mode(1)", u8"%dbg=1", u8"wnd(1)", u8"テキスト",
+                                           u8"wait(1000)", u8"debug(\"after\")", u8"pause"};
+  for (auto [maxMs, shown] : std::vector<std::pair<const char*, bool>>{{"1400", false}, {"1700", true}}) {
+    StoryResult r = RunStory(wait, "500 click 640 300\n", {{"ZOR_MAX_MS", maxMs}});
+    EXPECT_EQ(r.result.status, 0) << r.result.output;
+    EXPECT_EQ(r.transcript, "title Halvenmoor\n" + std::string(shown ? DebugBox("after") : "") + "exit 0\n") << maxMs;
+  }
+  StoryResult unclicked = RunStory(wait, "", {{"ZOR_MAX_MS", "3000"}});
+  EXPECT_EQ(unclicked.transcript, "title Halvenmoor\nexit 0\n") << "the text waits for the player";
+
+  const std::vector<std::u8string> choice = {u8"mode(1)", u8"%dbg=1", u8"wnd(1)", u8"テキスト",
+                                             u8"/はい/いいえ//", u8"debug(\"chosen\")", u8"pause"};
+  StoryResult waiting = RunStory(choice, "500 click 640 300\n", {{"ZOR_MAX_MS", "3000"}});
+  EXPECT_EQ(waiting.transcript, "title Halvenmoor\nexit 0\n") << "the choice list waits";
+  StoryResult chosen =
+      RunStory(choice, "500 click 640 300\n1000 key down 0xD0\n1050 key up 0xD0\n1200 key down 0x1C\n1250 key up 0x1C\n",
+               {{"ZOR_MAX_MS", "3000"}});
+  EXPECT_EQ(chosen.transcript, "title Halvenmoor\n" + DebugBox("chosen") + "exit 0\n");
+}
+
+}  // namespace
