@@ -4,6 +4,7 @@
 
 #include "base/globals.h"
 #include "gfx/CArc.h"
+#include "app/cursor_game_pos.h"
 #include "screens/CCGMode.h"
 #include "tests/screens/gallery_fixture.h"
 #include "tests/support/arc_writer.h"
@@ -180,6 +181,68 @@ TEST_F(CGModeTest, ADamagedListIsReportedAndShownAsFarAsItHolds) {
   EXPECT_EQ(At(snaps[0], SlotX(0) + 20, SlotY(0) + 100), UnlockedTile(0, 0, 0));
   EXPECT_EQ(At(snaps[0], SlotX(1) + 20, SlotY(1) + 100), LockedTile(0));  // never unlocked
   EXPECT_EQ(At(snaps[0], SlotX(2) + 20, SlotY(2) + 100), Rgb(GalleryTest::Back(0)));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zor_test;
+
+TEST_F(CGModeTest, TheArrowKeysWarpTheCursorToTheirTargetsCentre) {
+  Start();
+  struct Case {
+    const char* what;
+    int pages, page, items;
+    int from;        // the hovered row (255 none)
+    void (CCGMode::*key)();
+    int to;          // the row whose centre the cursor reaches, or -1: it stays
+  } cases[] = {
+      {"none to slot 1", 2, 0, 13, 255, &CCGMode::OnRight, 21},
+      {"first tab up", 2, 0, 13, 0, &CCGMode::OnUp, -1},
+      {"tab down", 2, 0, 13, 0, &CCGMode::OnDown, 1},
+      {"last tab down to return", 2, 0, 13, 2, &CCGMode::OnDown, 20},
+      {"tab right", 2, 0, 13, 1, &CCGMode::OnRight, 21},
+      {"tab left", 2, 0, 13, 1, &CCGMode::OnLeft, -1},
+      {"first page left", 2, 0, 13, 10, &CCGMode::OnLeft, -1},
+      {"page right", 2, 0, 13, 10, &CCGMode::OnRight, 11},
+      {"last page right", 2, 0, 13, 11, &CCGMode::OnRight, -1},
+      {"page down", 2, 0, 13, 11, &CCGMode::OnDown, 21},
+      {"return up, full page", 2, 0, 13, 20, &CCGMode::OnUp, 29},
+      {"return up, four slots", 2, 1, 13, 20, &CCGMode::OnUp, 23},
+      {"return right", 2, 1, 13, 20, &CCGMode::OnRight, 21},
+      {"top slot up to the page", 2, 1, 13, 21, &CCGMode::OnUp, 11},
+      {"top slot up, one page", 1, 0, 5, 21, &CCGMode::OnUp, -1},
+      {"slot up", 2, 0, 13, 24, &CCGMode::OnUp, 21},
+      {"slot down", 2, 0, 13, 21, &CCGMode::OnDown, 24},
+      {"slot down to a missing slot", 2, 1, 13, 22, &CCGMode::OnDown, 20},
+      {"bottom slot down", 2, 0, 13, 27, &CCGMode::OnDown, 20},
+      {"left column left", 2, 0, 13, 24, &CCGMode::OnLeft, -1},
+      {"slot right", 2, 0, 13, 22, &CCGMode::OnRight, 23},
+      {"right column right", 2, 0, 13, 23, &CCGMode::OnRight, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCGMode cg;
+    cg.m_nListCount = 3;
+    cg.m_nPageCount = c.pages;
+    cg.m_nPage = c.page;
+    cg.m_nItems = c.items;
+    cg.ScanButtons();
+    cg.m_nHover = c.from;
+    SetCursorGamePosXY(&g_cApp, 5, 5);
+    (cg.*c.key)();
+    int x = 0, y = 0;
+    GetCursorGamePosXY(&g_cApp, &x, &y);
+    if (c.to < 0) {
+      EXPECT_EQ(x, 5);
+      EXPECT_EQ(y, 5);
+    } else {
+      const ModeButton& b = cg.m_Buttons[c.to];
+      EXPECT_EQ(x, b.x + b.w / 2);
+      EXPECT_EQ(y, b.y + b.h / 2);
+    }
+  }
 }
 
 }  // namespace
