@@ -25,7 +25,7 @@ void ResetButton(ButtonSlot* b) {
 
 // The pixel buffer of `btn` SIZE: w x h 32-bit pixels and a palette; the old picture is released.
 void GiveButtonBuffers(ButtonSlot* b, int w, int h) {
-  if (w < 0 || h < 0 || w > 32767 || h > 32767 || int64_t{w} * h > int64_t{1280} * 720 * 16) {
+  if (w < 0 || h < 0 || w > 32767 || h > 32767 || int64_t{w} * h > kMaxScenePicturePixels) {
     ScrMessage(kScrCapDebug, "btn コマンドのボタンの大きさ %d × %d は大きすぎます。", w, h);
     return;
   }

@@ -15,7 +15,6 @@
 #include "scene/scene_tables.h"
 #include "script/commands.h"
 #include "script/scene_calls.h"
-#include "script/script_lists.h"
 #include "script/named_node.h"
 #include "script/script_lists.h"
 

@@ -11,6 +11,7 @@
 #include "platform/cp932.h"
 #include "scene/scene_pictures.h"
 #include "scene/scene_records.h"
+#include "scene/scene_tables.h"
 
 namespace {
 // A true modulo: the result lies in 0 .. m - 1 for any sign of v.
@@ -36,8 +37,10 @@ int COverlay::DecodePicture(const char* name) {
     std::free(file);
     return 0;
   }
+  // A header may name a picture far larger than its data (runs of zeros are short): the overlay
+  // is held to sixteen screens' worth of pixels.
   auto* pic = new CBuffer;
-  if (pic->Create(1, h.width, h.height, g_pUseMMX) != 0) {
+  if (int64_t{h.width} * h.height > kMaxScenePicturePixels || pic->Create(1, h.width, h.height, g_pUseMMX) != 0) {
     pic->Release();
     delete pic;
     std::free(file);

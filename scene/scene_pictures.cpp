@@ -1,5 +1,4 @@
 // The pictures folder's whole-file readers and the name-window and message-cell holders.
-#include "base/mmx_switch.h"
 #include "scene/scene_pictures.h"
 
 #include <cstdlib>
@@ -9,11 +8,13 @@
 #include "app/CZorBase.h"
 #include "app/app_base.h"
 #include "base/globals.h"
+#include "base/mmx_switch.h"
 #include "gfx/CArc.h"
 #include "gfx/GrpFile.h"
 #include "gfx/VirtualScreen.h"
 #include "platform/file.h"
 #include "platform/msgbox.h"
+#include "scene/scene_tables.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ bool KeepHeaders(PictureHolder* h, const uint8_t* file, size_t size) {
 // A 32-bit picture of the headers' size; false (and nothing made) when it cannot be made.
 bool MakePicture(PictureHolder* h) {
   const int w = h->Width(), ht = h->Height();
-  if (w <= 0 || w > 32767 || ht <= 0 || ht > 32767) return false;
+  if (w <= 0 || w > 32767 || ht <= 0 || ht > 32767 || int64_t{w} * ht > kMaxScenePicturePixels) return false;
   auto* pic = new CBuffer;
   if (pic->Create(1, w, ht, g_pUseMMX) != 0) {
     pic->Release();

@@ -10,6 +10,7 @@
 
 #include "gfx/GrpImage.h"
 #include "gfx/VirtualScreen.h"
+#include "base/setting_globals.h"  // g_nWindowOpacity
 #include "gfx/color_filter.h"  // g_nColorFilter
 #include "scene/scene_records.h"
 
@@ -29,8 +30,8 @@ extern GrpImage** g_pMaskPicture;          // the rule mask of `ud`: one record,
 
 extern uint32_t g_nFillColor;  // 0x00RRGGBB shown where sprite 0 is hidden
 extern int32_t g_nCurWindow;   // -1: none
-// The window-opacity setting (percent, 0..100); windows and class-2 sprites are drawn at it.
-extern int g_nWindowOpacity;
+// The window-opacity setting g_nWindowOpacity (percent, 0..100, base/setting_globals.h): windows
+// and class-2 sprites are drawn at it.
 // The raster distortion: CZorBase::m_nRasterState (0 off, 1 start, 2 running, 3 stop requested)
 // and m_nRasterKind (0 row wave, 1 band stretch, 2 alternate shift); g_nRasterAmp and
 // g_nRasterPhase of gfx/pix_raster.h.
@@ -49,6 +50,8 @@ ButtonSlot* BacklogButton(int k);  // null outside BL_BCK .. BL_EXT
 // The table makers of `spr`, `wnd`, `btn`, `gg`: the table they replace is freed with every
 // picture it holds. n is bounded (kMaxTableEntries).
 constexpr int kMaxTableEntries = 4096;
+// The largest picture buffer a header or a script may ask the scene for: sixteen screens.
+constexpr int64_t kMaxScenePicturePixels = int64_t{1280} * 720 * 16;
 void MakeSpriteTable(int n);
 void MakeWindowTable(int n);
 void MakeButtonTable(int n);

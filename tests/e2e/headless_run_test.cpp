@@ -114,6 +114,31 @@ TEST(HeadlessRun, AGameFolderWithoutItsInstallationFileStartsAfterTheMessage) {
   EXPECT_TRUE(std::filesystem::is_directory(r.dir + "/save"));
 }
 
+// A sparse 100 GiB file where a small one belongs is refused by its reader with that reader's
+// message, and the game goes on to the close question.
+TEST(HeadlessRun, FilesTooLargeForTheirReaderGiveItsMessage) {
+  struct Case {
+    const char* file;
+    const char8_t* box;
+  } cases[] = {
+      {"save/global.dat", u8"box エラー | グローバル変数のロードに失敗しました。\n"},
+      {"setup.ini", u8"box ZOR | 初期化ファイルのレジストリ指定で失敗しました。\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const bool ini = std::string(c.file) == "setup.ini";
+    ZorRun r = RunZor("200 close\n", {}, !ini, [&c](const std::string& dir) {
+      const std::filesystem::path p = std::filesystem::path(dir) / c.file;
+      std::filesystem::create_directories(p.parent_path());
+      std::ofstream(p, std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
+      std::filesystem::resize_file(p, uintmax_t{100} << 30);
+    });
+    EXPECT_EQ(r.result.status, 0) << r.result.output;
+    EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\n") + zor_test::Utf8(c.box) +
+                                zor_test::Utf8(u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
+  }
+}
+
 TEST(HeadlessRun, UnreadableVariablesAreReported) {
   ZorRun r = RunZor("10 fly away\n");
   EXPECT_EQ(r.result.status, 2);
@@ -153,6 +178,24 @@ TEST(HeadlessRun, ASecondInstanceEndsSilently) {
 
 // The global variables of earlier runs survive a start: every start declares %Mode01 and so
 // rewrites global.dat, which must still hold what was there.
+// A start rewrites global.dat through the safe writer: links planted where a temporary file was
+// once made, or could be, are neither followed nor removed, and global.dat stays a plain file.
+TEST(HeadlessRun, PlantedLinksAtTemporaryNamesLeaveTheirTargetsAlone) {
+  namespace fs = std::filesystem;
+  ZorRun r = RunZor("", {{"ZOR_MAX_MS", "1000"}}, true, [](const std::string& dir) {
+    fs::create_directories(dir + "/save");
+    std::ofstream(dir + "/victim.txt") << "mine";
+    fs::create_symlink(dir + "/victim.txt", dir + "/save/global.dat.tmp");
+    fs::create_symlink(dir + "/victim.txt", dir + "/save/global.dat.tmp-abcd1234");
+  });
+  EXPECT_EQ(r.result.status, 0) << r.result.output;
+  EXPECT_EQ(r.transcript, "title Halvenmoor\nexit 0\n");
+  EXPECT_EQ(ReadTextFile(r.dir + "/victim.txt"), "mine");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(r.dir + "/save/global.dat")));
+  EXPECT_TRUE(fs::is_symlink(r.dir + "/save/global.dat.tmp"));
+  EXPECT_TRUE(fs::is_symlink(r.dir + "/save/global.dat.tmp-abcd1234"));
+}
+
 TEST(HeadlessRun, GlobalVariablesOfEarlierRunsSurviveAStart) {
   // One record written by hand: "Seen" (each byte and the terminator shifted by 0x81, zero-filled
   // to (4 + 5) / 4 = 2 words), the type word '%', the value 7, then the end word "RF".
@@ -176,9 +219,10 @@ TEST(HeadlessRun, GlobalVariablesOfEarlierRunsSurviveAStart) {
 }
 
 // A first run makes the three files of saved data: the default settings, %Mode01 from the
-// content switch, and the one mark of the script START.
+// content switch, and the one mark of the script START, as far as the story went.
 TEST(HeadlessRun, AFirstRunWritesTheSavedData) {
-  ZorRun r = RunZor("100 close\n");  // the quit question is answered yes: the program shuts down
+  // Closed once the story waits (the start-up takes its time), the question answered yes.
+  ZorRun r = RunZor("4000 close\n");
   EXPECT_EQ(r.result.status, 0) << r.result.output;
   auto bytes = [&](const char* name) {
     std::string s = ReadTextFile(r.dir + "/save/" + name);

@@ -62,10 +62,12 @@ TEST(StoryRun, StartRunsFromEachSourceWithItsTitleDebugBoxesAndExit) {
   }
 }
 
+// The start-up takes its time (the sound channels start one after another), so the timed parts
+// count from a click the story waits for, well after it.
 TEST(StoryRun, AWaitTakesItsVirtualMilliseconds) {
-  // The script starts a few passes after the window; the box after wait(1000) comes 1000 ms on.
-  for (auto [maxMs, shown] : std::vector<std::pair<const char*, bool>>{{"990", false}, {"1100", true}}) {
-    StoryResult r = RunStory({u8"%dbg=1", u8"wait(1000)", u8"debug(\"after\")", u8"pause"}, "", {{"ZOR_MAX_MS", maxMs}});
+  for (auto [maxMs, shown] : std::vector<std::pair<const char*, bool>>{{"4900", false}, {"5200", true}}) {
+    StoryResult r = RunStory({u8"mode(1)", u8"%dbg=1", u8"pause", u8"wait(1000)", u8"debug(\"after\")", u8"pause"},
+                             "4000 click 640 300\n", {{"ZOR_MAX_MS", maxMs}});
     EXPECT_EQ(r.result.status, 0) << r.result.output;
     EXPECT_EQ(r.transcript, "title Halvenmoor\n" + std::string(shown ? DebugBox("after") : "") + "exit 0\n") << maxMs;
   }
@@ -74,10 +76,11 @@ TEST(StoryRun, AWaitTakesItsVirtualMilliseconds) {
 TEST(StoryRun, CtrlHeldEndsTheWaitsAndTheCloseBoxStillEndsALoopingScript) {
   std::vector<std::u8string> waits = {u8"%dbg=1", u8"wait(60000)", u8"wait(60000)", u8"debug(\"skipped\")"};
   for (int i = 0; i < 300; ++i) waits.push_back(u8"wait(60000)");  // more than Ctrl is held for
-  StoryResult held = RunStory(waits, "100 key down 0x1D\n300 key up 0x1D\n", {{"ZOR_MAX_MS", "2000"}});
+  StoryResult held = RunStory(waits, "4000 key down 0x1D\n4200 key up 0x1D\n", {{"ZOR_MAX_MS", "6000"}});
   EXPECT_EQ(held.transcript, "title Halvenmoor\n" + DebugBox("skipped") + "exit 0\n");
   // A script that never waits keeps answering the window.
-  StoryResult loop = RunStory({u8"var%a", u8"^wh(%a>=0)", u8"%a=1", u8"^endw"}, "50 close\n");
+  StoryResult loop = RunStory({u8"mode(1)", u8"var%a", u8"pause", u8"^wh(%a>=0)", u8"%a=1", u8"^endw"},
+                              "4000 click 640 300\n4100 close\n");
   EXPECT_EQ(loop.result.status, 0) << loop.result.output;
   EXPECT_EQ(loop.transcript, "title Halvenmoor\n" + kQuestion + "exit 0\n");
 }
@@ -85,24 +88,29 @@ TEST(StoryRun, CtrlHeldEndsTheWaitsAndTheCloseBoxStillEndsALoopingScript) {
 // A text line in a window, a click, then a wait: the wait takes its time after the click and the
 // script goes on by itself; a choice after a clicked text waits for the choice.
 TEST(StoryRun, TextClickWaitAndTextClickChoiceBehaveAsThePlayerExpects) {
+  // The transcript's story lines: the text when it starts typing, the list when it is shown. After
+  // the choice the end of its page, run by the effect step, ends the waits begun before it: two
+  // short waits take that end, the pause then holds.
+  const std::string kText = zor_test::Utf8(u8"text  | テキスト\n");
+  const std::string kChoices = zor_test::Utf8(u8"choices はい | いいえ\n");
   const std::vector<std::u8string> wait = {u8"mode(1)", u8"%dbg=1", u8"wnd(1)", u8"テキスト",
                                            u8"wait(1000)", u8"debug(\"after\")", u8"pause"};
-  for (auto [maxMs, shown] : std::vector<std::pair<const char*, bool>>{{"1400", false}, {"1700", true}}) {
-    StoryResult r = RunStory(wait, "500 click 640 300\n", {{"ZOR_MAX_MS", maxMs}});
+  for (auto [maxMs, shown] : std::vector<std::pair<const char*, bool>>{{"4900", false}, {"5200", true}}) {
+    StoryResult r = RunStory(wait, "4000 click 640 300\n", {{"ZOR_MAX_MS", maxMs}});
     EXPECT_EQ(r.result.status, 0) << r.result.output;
-    EXPECT_EQ(r.transcript, "title Halvenmoor\n" + std::string(shown ? DebugBox("after") : "") + "exit 0\n") << maxMs;
+    EXPECT_EQ(r.transcript, "title Halvenmoor\n" + kText + std::string(shown ? DebugBox("after") : "") + "exit 0\n") << maxMs;
   }
-  StoryResult unclicked = RunStory(wait, "", {{"ZOR_MAX_MS", "3000"}});
-  EXPECT_EQ(unclicked.transcript, "title Halvenmoor\nexit 0\n") << "the text waits for the player";
+  StoryResult unclicked = RunStory(wait, "", {{"ZOR_MAX_MS", "6000"}});
+  EXPECT_EQ(unclicked.transcript, "title Halvenmoor\n" + kText + "exit 0\n") << "the text waits for the player";
 
   const std::vector<std::u8string> choice = {u8"mode(1)", u8"%dbg=1", u8"wnd(1)", u8"テキスト",
-                                             u8"/はい/いいえ//", u8"debug(\"chosen\")", u8"pause"};
-  StoryResult waiting = RunStory(choice, "500 click 640 300\n", {{"ZOR_MAX_MS", "3000"}});
-  EXPECT_EQ(waiting.transcript, "title Halvenmoor\nexit 0\n") << "the choice list waits";
+                                             u8"/はい/いいえ//", u8"wait(10)", u8"wait(10)", u8"debug(\"chosen\")", u8"pause"};
+  StoryResult waiting = RunStory(choice, "4000 click 640 300\n", {{"ZOR_MAX_MS", "6000"}});
+  EXPECT_EQ(waiting.transcript, "title Halvenmoor\n" + kText + kChoices + "exit 0\n") << "the choice list waits";
   StoryResult chosen =
-      RunStory(choice, "500 click 640 300\n1000 key down 0xD0\n1050 key up 0xD0\n1200 key down 0x1C\n1250 key up 0x1C\n",
-               {{"ZOR_MAX_MS", "3000"}});
-  EXPECT_EQ(chosen.transcript, "title Halvenmoor\n" + DebugBox("chosen") + "exit 0\n");
+      RunStory(choice, "4000 click 640 300\n4500 key down 0xD0\n4550 key up 0xD0\n4700 key down 0x1C\n4750 key up 0x1C\n",
+               {{"ZOR_MAX_MS", "6000"}});
+  EXPECT_EQ(chosen.transcript, "title Halvenmoor\n" + kText + kChoices + "chosen 0\n" + DebugBox("chosen") + "exit 0\n");
 }
 
 }  // namespace

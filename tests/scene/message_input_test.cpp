@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "app/display_mode.h"
+#include "platform/window.h"
 #include "scene/message_input.h"
+#include "script/named_node.h"
 #include "scene/scene_frame.h"
 #include "tests/scene/frame_fixture.h"
 
@@ -271,6 +274,39 @@ TEST(PendStates, ARestoredStateOutsideTheKnownValuesBecomesNone) {
                          PND_TEXT, PND_MOVIE, PND_FADE, PND_BACKLOG})
     EXPECT_EQ(KnownPendState(known), known);
   for (uint32_t odd : {3u, 24u, 0x100u, 0x3000u, 0x40000000u, 0xFFFFFFFFu}) EXPECT_EQ(KnownPendState(odd), PND_NONE);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessageInputTest, InFullScreenTheMenuBarShowsNearTheTopEdgeOnly) {
+  SetScreenMode(g_hWnd, 2, 0);
+  ASSERT_EQ(g_nScreenMode, 2);
+  const int reveal = plat::GetSystemMetrics(plat::SM_CYMENU) / 2;
+  int x = 0, y = 0;
+  struct Step {
+    int y;
+    int shown;
+  };
+  for (const Step& s : {Step{reveal + 40, 0}, Step{reveal, 1}, Step{0, 1}, Step{reveal + 1, 0}}) {
+    plat::headless::MoveCursor(640, s.y);
+    km->RefreshCursor();
+    ASSERT_EQ(GetCursorGamePosAndMenuBar(g_hWnd, &x, &y), 1);
+    EXPECT_EQ(y, s.y);
+    EXPECT_EQ(g_bMenuBarShown, s.shown) << s.y;
+  }
+  SetScreenMode(g_hWnd, 0, 0);
+}
+
+TEST_F(MessageInputTest, TheResultVariableTakesAnIntegerWhateverItHeld) {
+  ScrSetRegString("text");
+  SetResultInt(42);
+  ASSERT_NE(ScrReg(), nullptr);
+  EXPECT_EQ(ScrReg()->m_cType, '%');
+  EXPECT_EQ(NodeInt(ScrReg()), 42);
+  SetResultInt(-7);
+  EXPECT_EQ(NodeInt(ScrReg()), -7);
 }
 
 }  // namespace

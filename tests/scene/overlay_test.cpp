@@ -119,6 +119,12 @@ TEST_F(Overlay, ASmallPictureOrEffectsOffDrawNothing) {
   EXPECT_EQ(g_cOverlay.m_nState, 0);
   EXPECT_EQ(g_cOverlay.m_pcPixFr, nullptr);
   EXPECT_TRUE(Boxes().empty());
+  // A picture whose buffer cannot be made (32767 x 32767 x 4 bytes) is reported; it stays off.
+  WritePicture("vast.abm", PictureHeaderBytes(32, 32767, 32767, 54, 54));
+  g_cOverlay.Open("vast");
+  EXPECT_EQ(Boxes(), std::vector<Box2>{Zor("m_pcPixFr の作成に失敗しました。")});
+  EXPECT_EQ(g_cOverlay.m_nState, 0);
+  EXPECT_EQ(g_cOverlay.m_pcPixFr, nullptr);
 }
 
 TEST_F(Overlay, MonoFiltersTheShownNormalSpritesInPlace) {

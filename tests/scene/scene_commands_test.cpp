@@ -4,10 +4,6 @@
 #include "gfx/pix_raster.h"
 #include "script/command_table.h"
 #include "script/commands.h"
-#include "app/game_calls.h"
-#include "save/save_install.h"
-#include "script/scene_calls.h"
-#include "script/script_lists.h"
 #include "script/named_node.h"
 #include "tests/scene/scene_test_util.h"
 
@@ -471,20 +467,13 @@ TEST_F(SceneCommands, ChoffAndTheBackgroundCommands) {
   Cmd(Cmd_bgoff, "()");
   EXPECT_EQ(S(0)->m_szName[0], 0);
 
-  std::filesystem::create_directories(Dir() + "/save");
-  const GameCalls gameCalls = g_GameCalls;
-  InstallSavedDataCalls();  // cgon writes global.dat through the saved data
   Cmd(Cmd_cgon, "(\"bg\",1,2)");
-  g_GameCalls = gameCalls;
-  ScrCalls calls = ScrGetCalls();
-  calls.save = nullptr;
-  ScrSetCalls(calls);
   EXPECT_STREQ(S(0)->m_szName, "bg");
   const NamedNode* seen = NamedListFind(g_pGlobalVars, "bg");
   ASSERT_NE(seen, nullptr);
   EXPECT_EQ(seen->m_cType, '%');
   EXPECT_EQ(NodeInt(seen), 1);
-  EXPECT_TRUE(std::filesystem::exists(Dir() + "/save/global.dat"));
+  EXPECT_TRUE(ScrGetStandIn().Logged("SaveGlobalVars"));
   EXPECT_TRUE(Boxes().empty());
 
   Cmd(Cmd_bgon, "(1,0,0)");
@@ -532,6 +521,24 @@ TEST_F(SceneCommands, RasterFallAndFilter) {
   EXPECT_EQ(RasterState(), 3);
   EXPECT_EQ(g_nRasterAmp, 0);
   EXPECT_EQ(g_nRasterPhase, 0);
+  // With a background the command waits for the distortion to run down in the animation steps.
+  WritePicture("bgr.abm", WriteAbm32(8, 8, Pixels(64, Rgba{1, 1, 1, 255})));
+  Cmd(Cmd_bgon, "(\"bgr\",0,0)");
+  static int steps;
+  steps = 0;
+  g_SceneLinks.AnimateScene = [] {
+    if (++steps == 3) RasterState() = 0;
+  };
+  Cmd(Cmd_raster, "(0)");
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(RasterState(), 0);
+  // ... and gives up after 151 steps when it never does.
+  g_SceneLinks.AnimateScene = [] { ++steps; };
+  steps = 0;
+  Cmd(Cmd_raster, "(0)");
+  EXPECT_EQ(steps, 151);
+  EXPECT_EQ(RasterState(), 3);
+  RasterState() = 0;
 
   struct Weather {
     int state = 0, alpha = 0, kind = -1, sizes = 0, resets = 0;

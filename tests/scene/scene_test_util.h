@@ -61,6 +61,7 @@ class SceneTest : public ::testing::Test {
     }
     vsInitDrawTargets(g_pVs4, g_pVs2, nullptr);
     g_pVsCurrent = g_pVs4;
+    g_hVsDC = nullptr;  // no window: presenting copies nowhere
     MakeAlphaTable();
     MakeSceneTables();
     g_nColorFilter = 0;

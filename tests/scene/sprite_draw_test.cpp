@@ -290,6 +290,31 @@ TEST_P(SpriteDraw, Kind2GroupsStepBlinkAndFollowTheVoice) {
   EXPECT_EQ(sprite_.m_nY, 0);
 }
 
+TEST_P(SpriteDraw, APartOfAPictureStaysInsideIt) {
+  // The window frame under a rectangle: the part asked for is cut to the picture on every side.
+  Decode(&sprite_, WriteAbm32(6, 4, Pixels(24, Rgba{0, 0, 200, 255})));
+  Fill(g_pVs4, {9, 9, 9, 9});
+  CBuffer* vs4 = ScreenPixels(g_pVs4);
+  DrawSpriteRect(&sprite_, -3, -2, 20, 20, vs4, 100, 100, 255);
+  EXPECT_EQ(At(g_pVs4, 102, 101), (Px{9, 9, 9, 9}));  // left of and above the picture: nothing
+  EXPECT_NEAR(At(g_pVs4, 103, 102)[2], 200, 2);       // its top-left pixel
+  EXPECT_NEAR(At(g_pVs4, 108, 105)[2], 200, 2);       // its bottom-right pixel
+  EXPECT_EQ(At(g_pVs4, 109, 105), (Px{9, 9, 9, 9}));
+  EXPECT_EQ(At(g_pVs4, 108, 106), (Px{9, 9, 9, 9}));
+  DrawSpriteRect(&sprite_, 6, 0, 5, 5, vs4, 300, 300, 255);  // wholly outside: nothing
+  EXPECT_EQ(At(g_pVs4, 300, 300), (Px{9, 9, 9, 9}));
+
+  // A paletted frame through its alpha plane at the window opacity.
+  GrpImageRelease(&sprite_);
+  sprite_ = GrpImage{};
+  Palette pal(256);
+  pal[1] = {0, 0, 255, 0};
+  Decode(&sprite_, WriteAbmIndexed(2, 1, {1, 1}, {255, 255}, pal));
+  Fill(g_pVs4, {0, 0, 0, 0});
+  DrawSpriteRect(&sprite_, 0, 0, 2, 1, vs4, 0, 0, 70 * 255 / 100);
+  EXPECT_EQ(At(g_pVs4, 0, 0)[2], 178 * 255 / 255);
+}
+
 INSTANTIATE_TEST_SUITE_P(KernelPaths, SpriteDraw, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param ? "Lanes" : "Plain"; });
 

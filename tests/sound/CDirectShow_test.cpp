@@ -17,6 +17,8 @@ class MoviePlayer : public zor_test::DisplayFixture {
  protected:
   void SetUp() override {
     Open(1920, 1080);
+    keptBgmOn_ = g_bBgmOn;
+    keptBgmAtten_ = g_nBgmAtten;
     g_bBgmOn = 1;
     g_nBgmAtten = 20;
     ASSERT_EQ(player_.Start(), 0);
@@ -25,6 +27,8 @@ class MoviePlayer : public zor_test::DisplayFixture {
   void TearDown() override {
     player_.Close();
     player_.Stop();
+    g_bBgmOn = keptBgmOn_;
+    g_nBgmAtten = keptBgmAtten_;
     DisplayFixture::TearDown();
   }
   std::string Movie(const zor_test::MovieSpec& spec, const std::string& name) {
@@ -48,6 +52,7 @@ class MoviePlayer : public zor_test::DisplayFixture {
   }
   zor_test::TempDir dir_;
   CDirectShow player_;
+  int32_t keptBgmOn_ = 0, keptBgmAtten_ = 0;
 };
 
 TEST_F(MoviePlayer, TheWorkerPullsPicturesThatTheMainThreadShowsAtThePlayersPlace) {
