@@ -95,7 +95,7 @@ bool GalleryListExists(const std::string& exeDir, const char* name) {
 bool ReadGalleryListFile(const std::string& exeDir, const char* name, std::vector<uint8_t>* out) {
   out->clear();
   std::string loose = exeDir + name;
-  if (plat::FileExists(loose.c_str())) return plat::ReadWholeFile(loose.c_str(), out) && out->size() <= kMaxListBytes;
+  if (plat::FileExists(loose.c_str())) return plat::ReadWholeFile(loose.c_str(), out, kMaxListBytes);
   if (!g_pScrArc || !g_pScrArc->IsOpen()) return false;
   int64_t size = g_pScrArc->GetSize(name);
   if (size < 0 || static_cast<uint64_t>(size) > kMaxListBytes) return false;
