@@ -65,8 +65,7 @@ PageRun RunScript(const std::u8string& body, const std::string& timelineText, bo
        {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
   r.status = result.status;
   r.output = result.output;
-  std::ifstream in(dir + "/transcript.txt");
-  r.transcript.assign(std::istreambuf_iterator<char>(in), {});
+  r.transcript = zor_test::ReadStoryTranscript(dir + "/transcript.txt");
   plat::ReadPng(dir + "/shot.png", &r.shot);
   return r;
 }

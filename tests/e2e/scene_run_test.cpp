@@ -45,12 +45,7 @@ StoryResult RunStory(const std::vector<std::u8string>& lines, const std::string&
   env.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"});
   StoryResult r;
   r.result = zor_test::RunProcess({"timeout", "-k", "5", "60", dir + "/zor"}, env);
-  r.transcript = zor_test::ReadTextFile(dir + "/transcript.txt");
-  // The game screens' lines (the brand logo and the quit box, neither with its picture, end at
-  // once) are not the story's.
-  for (const std::string line : {"screen CBlandLogo open\n", "screen CBlandLogo -1\n", "screen CMsgMode open\n",
-                                 "screen CMsgMode -1\n"})
-    for (size_t at; (at = r.transcript.find(line)) != std::string::npos;) r.transcript.erase(at, line.size());
+  r.transcript = zor_test::ReadStoryTranscript(dir + "/transcript.txt");
   return r;
 }
 

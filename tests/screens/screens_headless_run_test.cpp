@@ -30,7 +30,8 @@ GameRun RunGame(const std::string& timeline) {
   WriteFileBytes(r.dir + "/grp/kx_logo2.bmp", WriteLogoBmp({180, 220, 130, 0}));
   WriteFileBytes(r.dir + "/grp/end_yn.abm", WriteYesNoPicture(kColours));
   std::filesystem::create_directories(r.dir + "/txt");
-  std::ofstream(r.dir + "/txt/START.TXT", std::ios::binary) << "::START\r\nskipped\r\npause\r\n::END\r\n";
+  // The story waits on the player for ever.
+  std::ofstream(r.dir + "/txt/START.TXT", std::ios::binary) << "::START\r\n:loop\r\npause\r\n^jp(loop)\r\n::END\r\n";
   std::ofstream(r.dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
   std::string t = timeline;
   for (size_t at; (at = t.find("CAPDIR")) != std::string::npos;) t.replace(at, 6, r.dir);
