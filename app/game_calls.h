@@ -50,6 +50,12 @@ class GameSound {
   // The movie player: 1 while a movie runs; Resume continues a paused one (and does nothing else).
   virtual int IsMovieRunning() { return 0; }
   virtual void ResumeMovie() {}
+  // The galleries: a playing voice marked finished (its channel is stopped after); the music's
+  // attenuation on channel 0 at a fade level 0..254 over the player's own; the music forgotten
+  // (g_BgmState's mode 0 and its name emptied), so that nothing brings it back.
+  virtual void MarkVoiceFinished() {}
+  virtual void SetBgmFadeLevel(int level) {}
+  virtual void ForgetBgm() {}
 };
 
 class GameScene {

@@ -9,6 +9,8 @@
 #include "app/app_base.h"
 #include "app/game_calls.h"
 #include "screens/CBlandLogo.h"
+#include "screens/CCGMode.h"
+#include "screens/CHMode.h"
 #include "screens/CMsgMode.h"
 #include "screens/pending_screen.h"
 #include "screens/screen_runner.h"
@@ -20,13 +22,13 @@ struct ScreenSet {
   CZorBase* owner = nullptr;
   CBlandLogo logo;
   CMsgMode msg;
+  CCGMode cg;
+  CHMode h;
   // Built by their own work; until then they end at once.
   PendingScreen save{"CSaveMode"};
   PendingScreen config{"CConfigMode"};
   PendingScreen end{"CEndMode"};
   PendingScreen movie{"CMovieMode"};
-  PendingScreen cg{"CCGMode"};
-  PendingScreen h{"CHMode"};
   PendingScreen bgm{"CBGMMode"};
   PendingScreen stigma{"CStigmaMode"};
 };
@@ -49,8 +51,24 @@ class ZorScreens : public GameScreens {
         zor, screen, [&] { return screen->Run(zor->m_hWnd, Vs4Desc(), zor->m_pKeyManager, Hooks()); }, greyQuit);
   }
 
-  void RunCGMode(CZorBase* zor) override { RunPending(zor, &Of(zor).cg); }
-  void RunHMode(CZorBase* zor) override { RunPending(zor, &Of(zor).h); }
+  // The galleries look for loose list files beside the program.
+  static std::string ExeDir(CZorBase* zor) {
+    const char* dir = zor->m_cExePath.GetDirectory();
+    return dir ? dir : "";
+  }
+  void RunCGMode(CZorBase* zor) override {
+    CCGMode& cg = Of(zor).cg;
+    cg.m_nStepDelay = 33;
+    RunScreen(zor, &cg, [&] {
+      return cg.Run(zor->m_hWnd, zor->m_pKeyManager, Hooks(), Vs4Desc(), SecondaryDesc(zor), Vs3Desc(), ExeDir(zor));
+    });
+  }
+  void RunHMode(CZorBase* zor) override {
+    CHMode& h = Of(zor).h;
+    RunScreen(zor, &h, [&] {
+      return h.Run(zor->m_hWnd, zor->m_pKeyManager, Hooks(), Vs4Desc(), SecondaryDesc(zor), Vs3Desc(), ExeDir(zor));
+    });
+  }
   void RunBGMMode(CZorBase* zor) override { RunPending(zor, &Of(zor).bgm); }
   void RunEndMode(CZorBase* zor) override { RunPending(zor, &Of(zor).end); }
   // A screen that could not run (-1) reports nothing.

@@ -1,8 +1,10 @@
 #include "sound/sound_install.h"
 
+#include <algorithm>
 #include <new>
 
 #include "app/game_calls.h"
+#include "base/setting_globals.h"
 #include "script/command_table.h"
 #include "script/commands.h"
 #include "sound/SoundChannel.h"
@@ -32,6 +34,20 @@ class SoundCalls final : public GameSound {
   }
   void StopChannel(int channel) override { ::StopChannel(&g_Sound, channel); }
   int SeStateMode() override { return static_cast<int>(g_SeState.mode); }
+  // The galleries: the voice's end marked before its stop; the music faded with the picture by a
+  // level over the player's attenuation (a failure is not reported), then forgotten.
+  void MarkVoiceFinished() override { g_Sound.channels[2].m_bFinished = 1; }
+  void SetBgmFadeLevel(int level) override {
+    SoundChannel& c = g_Sound.channels[0];
+    if (!c.m_pBuffer) return;
+    int a = std::min(100, g_nBgmAtten + (100 - g_nBgmAtten) * level / 255);
+    c.m_nAtten = a;
+    c.m_pBuffer->SetVolume(AttenToVolume(a));
+  }
+  void ForgetBgm() override {
+    g_BgmState.mode = 0;
+    g_BgmState.name[0] = 0;
+  }
 };
 
 SoundCalls g_soundCalls;

@@ -171,8 +171,6 @@ TEST_F(ScreenRunnerTest, TheScreensNotBuiltYetEndAtOnceThroughTheCommonRunner) {
     std::function<int()> run;
     int result;
   } cases[] = {
-      {"pictures", [&] { game->RunCGMode(); return 0; }, 0},
-      {"scenes", [&] { game->RunHMode(); return 0; }, 0},
       {"music", [&] { game->RunBGMMode(); return 0; }, 0},
       {"endings", [&] { game->RunEndMode(); return 0; }, 0},
       {"settings", [&] { return ScreenCalls()->RunConfigMode(zor); }, 0},

@@ -56,6 +56,9 @@ class ScreensRecorder : public GameCallsRecorder {
   int SeStateMode() override { return seMode; }
   int IsMovieRunning() override { return movieRunning; }
   void ResumeMovie() override { Log("ResumeMovie"); }
+  void MarkVoiceFinished() override { Log("MarkVoiceFinished"); }
+  void SetBgmFadeLevel(int level) override { Log("SetBgmFadeLevel " + std::to_string(level)); }
+  void ForgetBgm() override { Log("ForgetBgm"); }
   int GetCursorGamePosAndMenuBar(plat::HWND, int*, int*) override {
     if (onPump) onPump();
     return 1;
