@@ -134,7 +134,9 @@ TEST(HeadlessRun, FilesTooLargeForTheirReaderGiveItsMessage) {
       std::filesystem::resize_file(p, uintmax_t{100} << 30);
     });
     EXPECT_EQ(r.result.status, 0) << r.result.output;
+    // The quit question: the yes/no box has no picture here and the plain box asks instead.
     EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\n") + zor_test::Utf8(c.box) +
+                                "screen CMsgMode open\nscreen CMsgMode -1\n" +
                                 zor_test::Utf8(u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
   }
 }
