@@ -6,6 +6,8 @@
 #include "base/globals.h"
 #include "app/system_init.h"
 
+class VoiceSpeakers {};
+
 namespace {
 
 class StandInSavedData : public GameSavedData {
@@ -21,22 +23,16 @@ class StandInSavedData : public GameSavedData {
   void ScanSaveSlots() override {}  // arrives with the game saves
 };
 
-// The program installs the real sound calls (InstallSoundCalls); these silent ones stay for the
-// tests that put the stand-ins back, and StopAvi for the movie player that is not built yet.
-// The speaker table is a placeholder object that nothing reads.
 class StandInSound : public GameSound {
  public:
-  VoiceSpeakers* NewVoiceSpeakers() override { return reinterpret_cast<VoiceSpeakers*>(&m_placeholder); }
-  void DeleteVoiceSpeakers(VoiceSpeakers*) override {}
+  VoiceSpeakers* NewVoiceSpeakers() override { return new VoiceSpeakers; }
+  void DeleteVoiceSpeakers(VoiceSpeakers* table) override { delete table; }
   void InitChannelLocks() override {}
   void DeleteChannelLocks() override {}
   int InitSound(plat::HWND) override { return 0; }
   void ShutdownSound() override {}
   void StopAvi() override {}
   void OnSoundEnd(plat::WPARAM) override {}
-
- private:
-  int m_placeholder = 0;
 };
 
 class StandInScene : public GameScene {
