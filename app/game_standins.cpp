@@ -20,7 +20,6 @@ class StandInSavedData : public GameSavedData {
   void LoadReadAlready() override {}
   void SaveReadAlready() override {}
   void MarkReadAlready() override {}
-  void ScanSaveSlots() override {}  // arrives with the game saves
 };
 
 class StandInSound : public GameSound {
@@ -51,7 +50,9 @@ class StandInScreens : public GameScreens {
   void RunConfigMode(CZorBase*) override {}
   void RunStigmaMode(CZorBase*, int) override {}
   void QuickSave(CZorBase*) override {}
-  void QuickLoad(CZorBase*) override {}
+  void QuickLoad(CZorBase* zor) override {
+    if (zor->m_bLoadEnabled) g_GameCalls.save->LoadGame(100, 1);
+  }
   int RunBlandLogo(CZorBase*) override { return 0; }
   int RunMsgMode(CZorBase*, int) override { return -1; }
   int RunSaveMenu(CZorBase*) override { return 0; }
