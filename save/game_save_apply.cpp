@@ -187,7 +187,10 @@ void FillGauge(const Gauge* g) {
 
 void RebuildLayers() {
   if (!g_pVs2) return;
+  // Both layers start from the fill colour: a background with translucent pixels would otherwise
+  // show what the game drew before the load.
   vsClear(g_pVs2, g_nFillColor);
+  if (g_pVs1) vsClear(g_pVs1, g_nFillColor);
   if (GrpImage* bg = SpriteAt(0); bg && bg->m_szName[0])
     DrawSprite(bg, bg->m_nX, bg->m_nY, g_pVs2, bg->m_nCurCell, bg->m_nCellsM1, 255, 0, 0);
   for (int i = 0; ButtonSlot* b = ButtonAt(i); ++i) {
