@@ -15,6 +15,7 @@
 #include "save/save_install.h"
 #include "scene/choices.h"
 #include "scene/message_text.h"
+#include "script/cmd_system.h"
 #include "script/scr_load.h"
 #include "script/script_lists.h"
 #include "sound/sound_state.h"
@@ -79,6 +80,7 @@ class GameLoad : public effect_test::EffectTest {
     g_RootContext.m_pLineNode = nullptr;
     g_RootContext.m_pReadNode = nullptr;
     g_nChoiceCount = 0;
+    g_szMemo[0] = g_szScriptFile[0] = g_szLabel[0] = g_szSubLabel[0] = '\0';
     g_BgmState = {};
     g_SeState = {};
     g_EnvState = {};
