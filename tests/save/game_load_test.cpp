@@ -10,8 +10,10 @@
 #include "base/globals.h"
 #include "scene/CWeather.h"
 #include "scene/scene_seams.h"
+#include "platform/fault.h"
 #include "platform/headless/driver.h"
 #include "save/game_save.h"
+#include "script/scene_calls.h"
 #include "save/save_install.h"
 #include "scene/choices.h"
 #include "scene/message_text.h"
@@ -46,6 +48,7 @@ class GameLoad : public effect_test::EffectTest {
   void SetUp() override {
     EffectTest::SetUp();
     saved_ = g_GameCalls;
+    scrSaved_ = ScrGetCalls();
     InstallSavedDataCalls();
     std::snprintf(g_szBaseDir, sizeof g_szBaseDir, "%s", dir_.path().c_str());
     const std::filesystem::path root = dir_.path();
@@ -89,6 +92,7 @@ class GameLoad : public effect_test::EffectTest {
     g_cWeather.m_nState = 0;
     g_nCurWindow = -1;
     g_GameCalls = saved_;
+    ScrSetCalls(scrSaved_);
     plat::headless::ClearBoxes();
     EffectTest::TearDown();
   }
@@ -131,6 +135,7 @@ class GameLoad : public effect_test::EffectTest {
 
   TempDir dir_;
   GameCalls saved_{};
+  ScrCalls scrSaved_{};
 };
 
 std::vector<uint8_t> Vs4Pixels() { return std::vector<uint8_t>(g_pVs4->m_pBits, g_pVs4->m_pBits + kVsPitch * kVsHeight); }
@@ -255,6 +260,37 @@ TEST_F(GameLoad, ARefusedSaveLeavesTheGameAsItWas) {
   // A slot without a file: nothing, quietly.
   EXPECT_EQ(LoadGame(50, 0), 0);
   EXPECT_EQ(Boxes(), std::vector<Box>{});
+}
+
+TEST_F(GameLoad, AFailedSaveSaysSoAndKeepsTheOldSlot) {
+  StageScene();
+  const std::vector<uint8_t> pixels(560 * 315 * 4, 0x11);
+  ASSERT_EQ(SaveGame(9, pixels.data(), 560, 315), 1);
+  const std::string main = dir_.path() + "/save/file10.dat", thumb = dir_.path() + "/save/file10c.dat";
+  auto read = [](const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::vector<uint8_t> oldMain = read(main), oldThumb = read(thumb);
+  std::filesystem::remove(dir_.path() + "/save/global.dat");
+  std::snprintf(g_szMemo, sizeof g_szMemo, "later");
+  plat::SetFault(plat::Fault::kFileWrite, true);
+  const std::vector<uint8_t> other(560 * 315 * 4, 0x22);
+  EXPECT_EQ(SaveGame(9, other.data(), 560, 315), 0);
+  plat::SetFault(plat::Fault::kFileWrite, false);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{"確認", "セーブに失敗しました。"}}));
+  EXPECT_EQ(read(main), oldMain);
+  EXPECT_EQ(read(thumb), oldThumb);
+  // Neither the global variables nor a temporary file were written.
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() + "/save/global.dat"));
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path() + "/save"))
+    EXPECT_EQ(e.path().filename().string().find(".new"), std::string::npos) << e.path();
+  // The save comment is cut at its last byte.
+  std::memset(g_szSaveComment, 'c', sizeof g_szSaveComment);
+  ASSERT_EQ(SaveGame(9, nullptr, 0, 0), 1);
+  EXPECT_EQ(std::string(g_szSaveComment), std::string(31, 'c'));
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() + "/save/global.dat"));
+  g_szSaveComment[0] = '\0';
 }
 
 }  // namespace

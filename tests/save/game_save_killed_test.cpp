@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "save/game_save.h"
+#include "script/scene_calls.h"
 #include "script/cmd_system.h"
 #include "script/scr_load.h"
 #include "tests/save/game_save_stage_fixture.h"
@@ -77,6 +78,7 @@ class KilledSave : public effect_test::EffectTest {
   void SetUp() override {
     EffectTest::SetUp();
     saved_ = g_GameCalls;
+    scrSaved_ = ScrGetCalls();
     InstallSavedDataCalls();
     std::snprintf(g_szBaseDir, sizeof g_szBaseDir, "%s", dir_.path().c_str());
     std::filesystem::create_directories(dir_.path() + "/save");
@@ -100,6 +102,7 @@ class KilledSave : public effect_test::EffectTest {
     g_szMemo[0] = '\0';
     g_szScriptFile[0] = g_szLabel[0] = '\0';
     g_GameCalls = saved_;
+    ScrSetCalls(scrSaved_);
     plat::headless::ClearBoxes();
     EffectTest::TearDown();
   }
@@ -109,6 +112,7 @@ class KilledSave : public effect_test::EffectTest {
   }
   TempDir dir_;
   GameCalls saved_{};
+  ScrCalls scrSaved_{};
 };
 
 TEST_F(KilledSave, TheSlotHoldsTheOldSaveOrTheNewOneAndLoads) {
