@@ -92,6 +92,13 @@ void LayoutChoices(MessageWindow* w, const char* const* items, int count) {
     while (t[n] != '\0' && n + MsgCharLen(t + n) <= sizeof c.text - 1) n += MsgCharLen(t + n);
     std::memcpy(c.text, t, n);
     c.text[n] = '\0';
+    // A window laid out without columns would give items no width that a click could land in:
+    // each item is then as wide as its text.
+    if (w->m_nColumns == 0) {
+      int chars = 0;
+      for (size_t k = 0; k < n; k += MsgCharLen(c.text + k)) ++chars;
+      c.w = static_cast<int16_t>(std::max(1, chars) * CharPitch(w));
+    }
     // A long item takes more lines: it grows, and the items after it move down.
     if (lineBytes == 0) continue;
     for (size_t used = lineBytes; used < n; used += lineBytes) {

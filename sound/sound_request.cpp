@@ -96,8 +96,8 @@ int LoadWholeFile(CArc* arc, const char* member, const char* path, uint8_t** out
     return 1;
   }
   std::vector<uint8_t> bytes;
-  if (!path || std::strlen(path) > kMaxPath || !plat::FileExists(path) || !plat::ReadWholeFile(path, &bytes) ||
-      static_cast<int64_t>(bytes.size()) > kMaxWholeFile)
+  if (!path || std::strlen(path) > kMaxPath || !plat::FileExists(path) ||
+      !plat::ReadWholeFile(path, &bytes, static_cast<size_t>(kMaxWholeFile)))
     return 0;
   uint8_t* buf = static_cast<uint8_t*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
   if (!buf) return 0;

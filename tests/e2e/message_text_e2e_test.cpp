@@ -65,8 +65,7 @@ PageRun RunScript(const std::u8string& body, const std::string& timelineText, bo
        {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
   r.status = result.status;
   r.output = result.output;
-  std::ifstream in(dir + "/transcript.txt");
-  r.transcript.assign(std::istreambuf_iterator<char>(in), {});
+  r.transcript = zor_test::ReadStoryTranscript(dir + "/transcript.txt");
   plat::ReadPng(dir + "/shot.png", &r.shot);
   return r;
 }
@@ -118,7 +117,9 @@ TEST(MessageTextEndToEnd, AChoiceTakenByMouseIsInTheTranscript) {
   // The story starts once the sound channels are up (about two seconds in). In script mode 1
   // clicks count: the text line waits at its prompt; a click shows the list below it (line 1 at
   // y 440 + 30 + 32); the cursor goes over the second item (one line pitch lower) and clicks it.
-  const PageRun r = RunScript(u8"mode(1)\r\nあ\r\n/はい/いいえ//\r\nwait(100000)\r\n",
+  // The end of the choice's page, run by the effect step, ends the waits the script has begun by
+  // then: two short waits take that end before the pause that holds the story.
+  const PageRun r = RunScript(u8"mode(1)\r\nあ\r\n/はい/いいえ//\r\nwait(10)\r\nwait(10)\r\npause\r\n",
                               "5000 click 300 300\n5500 move 200 550\n6000 click 200 550\n7000 quit\n", false);
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\n"

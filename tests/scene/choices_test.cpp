@@ -126,11 +126,14 @@ TEST_F(Choices, ALongItemTakesMoreLinesAndMovesTheOthersDown) {
   ASSERT_TRUE(ChoiceItemRect(1, &b));
   EXPECT_EQ(a.bottom - a.top + 1, 32);
   EXPECT_EQ(b.top, 10 + 32);
-  // Columns 0: no growth, no division.
+  // Columns 0: no growth, no division, and each item as wide as its text so that it can be taken.
   w_->m_nColumns = 0;
   LayoutChoices(w_, items, 3);
   ASSERT_TRUE(ChoiceItemRect(0, &a));
   EXPECT_EQ(a.bottom - a.top + 1, 16);
+  EXPECT_EQ(a.right - a.left + 1, 8 * 16);
+  ASSERT_TRUE(ChoiceItemRect(1, &b));
+  EXPECT_EQ(b.right - b.left + 1, 16);
 }
 
 TEST_F(Choices, ItemTextsAreCutToTheirRecord) {

@@ -80,4 +80,16 @@ bool ProgramOnPath(const std::string& name) {
   return false;
 }
 
+std::string ReadStoryTranscript(const std::string& path) {
+  const std::string written = ReadTextFile(path);
+  std::string story;
+  for (size_t at = 0; at < written.size();) {
+    size_t end = written.find('\n', at);
+    end = end == std::string::npos ? written.size() : end + 1;
+    if (written.compare(at, 7, "screen ") != 0) story += written.substr(at, end - at);
+    at = end;
+  }
+  return story;
+}
+
 }  // namespace zor_test

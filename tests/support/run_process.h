@@ -18,6 +18,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
 // A fresh empty folder under the temporary folder.
 std::string MakeTempFolder(const std::string& tag);
 std::string ReadTextFile(const std::string& path);
+// A headless transcript without the game screens' lines ("screen ..."): the brand logo and the
+// yes/no box open at start and on quitting, and a test of the story leaves them out.
+std::string ReadStoryTranscript(const std::string& path);
 bool ProgramOnPath(const std::string& name);
 
 }  // namespace zor_test
