@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/app_base.h"
+#include "app/game_calls.h"
+#include "base/error_box.h"
 #include "base/globals.h"
 #include "base/program_clock.h"
 #include "platform/cp932.h"
@@ -14,15 +17,12 @@
 #include "script/script_context.h"
 #include "sound/SoundChannel.h"
 #include "sound/avi_player.h"
-#include "sound/movie_link.h"
 #include "sound/sound_request.h"
 #include "sound/sound_state.h"
 
 namespace {
 
 constexpr uint32_t kDefaultFadeMs = 1200;
-
-MovieModeRunner s_movieRunner = nullptr;
 
 bool IsStr(int i) { return g_anArgType[i] == '$'; }
 bool IsInt(int i) { return g_anArgType[i] == '%'; }
@@ -48,9 +48,6 @@ void StartFade(int ch, int delta, int32_t ms) {
 bool FadesNow(int32_t atOnce, int32_t on) { return on == 1 && g_bSoundFades == 1 && atOnce == 0 && !IsSkipping(); }
 
 }  // namespace
-
-void SetMovieModeRunner(MovieModeRunner runner) { s_movieRunner = runner; }
-MovieModeRunner GetMovieModeRunner() { return s_movieRunner; }
 
 void Cmd_cv() {
   const char* prefix = ScrArgStr(0);
@@ -152,11 +149,18 @@ void Cmd_cvoff() { StopVoice(); }
 
 void Cmd_avi() {
   g_nPendState = PND_MOVIE;
+  // A name leading out of the game's folder opens nothing, as a missing file does: the game
+  // waits for the click.
+  if (!SafeGameName(ScrArgStr(0))) return;
   const std::string path = std::string(g_szBaseDir) + "\\" + ScrArgStr(0) + ".avi";
   PlayAvi(path.c_str(), g_hWnd, &g_nAviDevice);
 }
 
 void Cmd_movie() {
+  if (!SafeGameName(ScrArgStr(0))) {
+    ShowErrorBox((std::string("ムービーの読み込みエラーです。\n") + ScrArgStr(0)).c_str());
+    return;
+  }
   std::string path = std::string(g_szBaseDir) + "\\movie\\" + ScrArgStr(0);
   const size_t sep = path.find_last_of("\\/");
   const size_t dot = path.find_last_of('.');
@@ -164,5 +168,5 @@ void Cmd_movie() {
     if (!path.empty() && path.back() == '.') path.pop_back();
     path += ".wmv";
   }
-  if (s_movieRunner) s_movieRunner(path.c_str(), ScrArgInt(1), ScrArgInt(2));
+  g_GameCalls.screens->RunMovieMode(g_cApp.m_pZor, path.c_str(), ScrArgInt(1), ScrArgInt(2));
 }

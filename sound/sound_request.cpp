@@ -107,6 +107,17 @@ int LoadWholeFile(CArc* arc, const char* member, const char* path, uint8_t** out
   return 1;
 }
 
+bool SafeGameName(const char* name) {
+  if (!name) return false;
+  if (name[0] == '\\' || name[0] == '/' || std::strchr(name, ':')) return false;
+  for (const char* p = name; *p;) {
+    const char* end = p + std::strcspn(p, "\\/");
+    if (end - p == 2 && p[0] == '.' && p[1] == '.') return false;
+    p = *end ? end + 1 : end;
+  }
+  return true;
+}
+
 void SetSeFileVolume(const char* file) {
   // System voices on slot 0 ("aa_sys00" ...) carry a speaker prefix; they still play at the
   // effect attenuation, whichever speaker they name.
@@ -209,23 +220,25 @@ int PlaySoundByKind(int onceOrMode, char* name, const char* kind, int slot) {
     LoadLipSync(cog, cog.empty() ? std::string() : dir + cog);
   }
 
+  // A name that would lead out of the game's folders is taken for a missing file.
+  const bool safe = SafeGameName(name);
   std::string file;  // a loose path or a member name
   const char* found = nullptr;  // the name found, with its extension
   CArc* member = nullptr;
-  if (LooseFile(oggPath)) {
+  if (safe && LooseFile(oggPath)) {
     file = oggPath;
     found = ogg.c_str();
-  } else if (LooseFile(wavPath)) {
+  } else if (safe && LooseFile(wavPath)) {
     file = wavPath;
     found = wav.c_str();
-  } else if (!arc) {
+  } else if (safe && !arc) {
     // Without the kind's archive only loose files are looked for, and a missing one is let be.
     return 1;
-  } else if (arc->GetSize(ogg.c_str()) != -1) {
+  } else if (safe && arc->GetSize(ogg.c_str()) != -1) {
     file = ogg;
     found = ogg.c_str();
     member = arc;
-  } else if (arc->GetSize(wav.c_str()) != -1) {
+  } else if (safe && arc->GetSize(wav.c_str()) != -1) {
     file = wav;
     found = wav.c_str();
     member = arc;

@@ -28,6 +28,10 @@ void StopVoiceOnAdvance();
 void StopVoice();
 bool VoiceLoaded();
 
+// Whether a name from a script stays inside the game's folders: not absolute (no leading separator,
+// no drive) and without a ".." component.
+bool SafeGameName(const char* name);
+
 // The longest names a request takes before it cuts them (with a message): without an extension
 // (which the request adds), and with one.
 constexpr size_t kSoundBaseNameMax = 27;

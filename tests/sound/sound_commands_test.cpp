@@ -9,7 +9,7 @@
 #include "script/read_already.h"
 #include "script/script_context.h"
 #include "script/script_lists.h"
-#include "sound/movie_link.h"
+#include "tests/app/game_calls_recorder.h"
 #include "sound/sound_links.h"
 #include "tests/sound/sound_request_fixture.h"
 
@@ -38,8 +38,6 @@ class SoundCommandsTest : public SoundRequestTest {
   }
   decltype(g_SceneLinks.MouthLipSync) saved_mouths_ = g_SceneLinks.MouthLipSync;
   static const NamedNode* Var(const char* name) { return NamedListFind(&g_RootContext.m_Vars, name); }
-  // Frames the channel has decoded since its file started: a restart sets them back.
-  static uint32_t Frames(int ch) { return g_Sound.channels[ch].m_nFrames; }
 };
 
 TEST_F(SoundCommandsTest, CvMakesThenReplacesThePrefixVariable) {
@@ -55,11 +53,12 @@ TEST_F(SoundCommandsTest, BgmonComparesWithTheMusicPlayingWithoutItsExtension) {
   Cmd(Cmd_bgmon, "(\"bgm01\",0)");
   EXPECT_EQ(File(SND_BGM), "bgm01.ogg");
   EXPECT_STREQ(NodeStr(Var("bgm")), "bgm01");
-  g_Sound.channels[SND_BGM].m_nFrames = 12345;  // marks this start
+  // A start sets the music's attenuation, so a changed one marks this start.
+  g_Sound.channels[SND_BGM].m_nAtten = 77;
   Cmd(Cmd_bgmon, "(\"bgm01\",0)");
-  EXPECT_EQ(Frames(SND_BGM), 12345u);  // not restarted
+  EXPECT_EQ(g_Sound.channels[SND_BGM].m_nAtten, 77);  // not restarted
   Cmd(Cmd_bgmon, "(\"bgm01.ogg\",0)");
-  EXPECT_NE(Frames(SND_BGM), 12345u);  // with its extension it starts again
+  EXPECT_EQ(g_Sound.channels[SND_BGM].m_nAtten, 10);  // with its extension it starts again
   // A number only sets the variable.
   Cmd(Cmd_bgmon, "(7)");
   EXPECT_EQ(Var("bgm")->m_cType, '%');
@@ -211,14 +210,17 @@ TEST_F(SoundCommandsTest, CvonPlaysWhenReadingNormallyOrForTheFirstTime) {
 }
 
 TEST_F(SoundCommandsTest, MovieNamesGetTheirFolderAndExtension) {
-  static std::vector<std::string> runs;
-  runs.clear();
-  SetMovieModeRunner([](const char* path, int x, int y) { runs.push_back(path + (" " + std::to_string(x) + "," + std::to_string(y))); });
+  GameCallsRecorder screens;
+  const GameCalls kept = g_GameCalls;
+  g_GameCalls.screens = &screens;
   Cmd(Cmd_movie, "(\"opening\",10,20)");
   Cmd(Cmd_movie, "(\"opening.avi\")");
-  SetMovieModeRunner(nullptr);
+  Cmd(Cmd_movie, "(\"..\\\\opening\")");
+  g_GameCalls = kept;
   const std::string base = dir_.path() + "\\movie\\";
-  EXPECT_EQ(runs, (std::vector<std::string>{base + "opening.wmv 10,20", base + "opening.avi 0,0"}));
+  EXPECT_EQ(screens.log, (std::vector<std::string>{"RunMovieMode " + base + "opening.wmv 10 20",
+                                                   "RunMovieMode " + base + "opening.avi 0 0"}));
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{"ZOR", "ムービーの読み込みエラーです。\n..\\opening"}}));
 }
 
 }  // namespace

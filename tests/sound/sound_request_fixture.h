@@ -27,6 +27,7 @@ namespace zor_test {
 class SoundRequestTest : public SoundTest {
  protected:
   void SetUp() override {
+    saved_ = Settings::Take();
     SoundTest::SetUp();
     InstallSceneScriptCalls();
     std::snprintf(g_szBaseDir, sizeof g_szBaseDir, "%s", dir_.path().c_str());
@@ -62,6 +63,7 @@ class SoundRequestTest : public SoundTest {
     g_nSkipState = SKIP_NORMAL;
     SoundTest::TearDown();
     ScrSetCalls({});
+    saved_.Put();
   }
 
   // One second of sound in the channel's format, as a loose file of a kind's folder.
@@ -107,6 +109,33 @@ class SoundRequestTest : public SoundTest {
     return out;
   }
 
+  // The live settings a test changes, put back afterwards.
+  struct Settings {
+    int32_t bgmOn, seOn, voiceOn, bgmAtten, seAtten, voiceAtten, filter, fades, ducking, stopOnAdvance;
+    int32_t voiceAttens[kSpeakerCount], voiceOns[kSpeakerCount];
+    static Settings Take() {
+      Settings s{g_bBgmOn, g_bSeOn, g_bVoiceOn, g_nBgmAtten, g_nSeAtten, g_nVoiceAtten,
+                 g_nVoiceFilter, g_bSoundFades, g_bVoiceDucking, g_bVoiceStopOnAdvance, {}, {}};
+      std::memcpy(s.voiceAttens, g_anVoiceAtten, sizeof s.voiceAttens);
+      std::memcpy(s.voiceOns, g_abVoiceOn, sizeof s.voiceOns);
+      return s;
+    }
+    void Put() const {
+      g_bBgmOn = bgmOn;
+      g_bSeOn = seOn;
+      g_bVoiceOn = voiceOn;
+      g_nBgmAtten = bgmAtten;
+      g_nSeAtten = seAtten;
+      g_nVoiceAtten = voiceAtten;
+      g_nVoiceFilter = filter;
+      g_bSoundFades = fades;
+      g_bVoiceDucking = ducking;
+      g_bVoiceStopOnAdvance = stopOnAdvance;
+      std::memcpy(g_anVoiceAtten, voiceAttens, sizeof voiceAttens);
+      std::memcpy(g_abVoiceOn, voiceOns, sizeof voiceOns);
+    }
+  };
+  Settings saved_{};
   VoiceSpeakers speakers_;
   VoiceSpeakers* saved_speakers_ = nullptr;
   CArc* saved_arcs_[3] = {};

@@ -98,6 +98,21 @@ TEST_F(SoundRequestTest, AFileFoundNowhereIsReportedAndARefusedKindToo) {
   EXPECT_EQ(File(SND_SE), "");
 }
 
+TEST_F(SoundRequestTest, NamesLeadingOutOfTheGameFoldersCountAsMissing) {
+  std::filesystem::create_directories(dir_ / "se/sub");
+  Loose("se", "sub/ok.ogg");
+  Put("outside.ogg", Sound("outside.ogg"));
+  g_pSeArc = Archive("SE.QVA", {{"x.ogg", Sound("x.ogg")}});
+  EXPECT_EQ(Request(0, "sub\\ok", "se", 0), 1);
+  EXPECT_EQ(File(SND_SE), "ok.ogg");
+  for (const char* bad : {"..\\outside", "../outside", "sub\\..\\..\\outside", "\\tmp\\outside", "C:outside"}) {
+    EXPECT_EQ(Request(0, bad, "se", 1), 0) << bad;
+    EXPECT_EQ(File(SND_SE + 1), "") << bad;
+  }
+  EXPECT_EQ(Boxes().size(), 5u);
+  for (const char* good : {"a..b", "..x", "x.."}) EXPECT_TRUE(SafeGameName(good)) << good;
+}
+
 TEST_F(SoundRequestTest, LongNamesAreReportedAndCutBeforeTheLookup) {
   const std::string n27(27, 'q');
   Loose("se", n27 + ".ogg");
