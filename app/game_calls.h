@@ -20,7 +20,11 @@ class GameSavedData {
   virtual void LoadReadAlready() = 0;
   virtual void SaveReadAlready() = 0;
   virtual void MarkReadAlready() = 0;
-  virtual void ScanSaveSlots() = 0;
+  virtual void ScanSaveSlots() {}
+  // Game saves: slot 0 to 99, 100 the quick-save slot. SaveGame: 1 saved (pixels: the
+  // thumbnail, width x height 32-bit pixels, or null); LoadGame: 1 loaded, confirm 1 asks first.
+  virtual int SaveGame(int slot, const uint8_t* pixels, int width, int height) { return 0; }
+  virtual int LoadGame(int slot, int confirm) { return 0; }
 };
 
 class GameSound {

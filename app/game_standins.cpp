@@ -19,7 +19,6 @@ class StandInSavedData : public GameSavedData {
   void LoadReadAlready() override {}
   void SaveReadAlready() override {}
   void MarkReadAlready() override {}
-  void ScanSaveSlots() override {}  // arrives with the game saves
 };
 
 class StandInSound : public GameSound {

@@ -1,6 +1,7 @@
 #include "save/save_install.h"
 
 #include "app/game_calls.h"
+#include "save/game_save.h"
 #include "save/global_dat.h"
 #include "save/read_already_dat.h"
 #include "save/system_dat.h"
@@ -17,8 +18,11 @@ class SavedDataCalls final : public GameSavedData, public ScrSaveCalls {
   void LoadReadAlready() override { ::LoadReadAlready(); }
   void SaveReadAlready() override { ::SaveReadAlready(); }
   void MarkReadAlready() override { ::MarkReadAlready(); }
-  // The save-slot scan arrives with the game saves; until then the stand-in answers.
-  void ScanSaveSlots() override { StandInGameCalls().save->ScanSaveSlots(); }
+  void ScanSaveSlots() override { ::ScanSaveSlots(); }
+  int SaveGame(int slot, const uint8_t* pixels, int width, int height) override {
+    return ::SaveGame(slot, pixels, width, height);
+  }
+  int LoadGame(int slot, int confirm) override { return ::LoadGame(slot, confirm); }
   void SaveGlobalVars() override { ::SaveGlobalVars(); }
 };
 

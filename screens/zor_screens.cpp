@@ -8,6 +8,7 @@
 #include "app/CZorBase.h"
 #include "app/app_base.h"
 #include "app/game_calls.h"
+#include "save/game_save.h"
 #include "screens/CBlandLogo.h"
 #include "screens/CCGMode.h"
 #include "screens/CHMode.h"
@@ -74,14 +75,18 @@ class ZorScreens : public GameScreens {
   // A screen that could not run (-1) reports nothing.
   int RunConfigMode(CZorBase* zor) override { return RunPending(zor, &Of(zor).config) > 0 ? 1 : 0; }
   int RunStigmaMode(CZorBase* zor, int) override { return RunPending(zor, &Of(zor).stigma) > 0 ? 1 : 0; }
+  // The quick save keeps no comment. Its thumbnail is the save screen's capture of the picture,
+  // which arrives with that screen; until then the slot is saved without one.
   void QuickSave(CZorBase* zor) override {
     if (!zor->m_bSaveEnabled) return;
     Of(zor).save.m_pFadeTable = &zor->m_byFadeTable[0][0];
+    g_szSaveComment[0] = '\0';
+    g_GameCalls.save->SaveGame(kQuickSaveSlot, nullptr, 0, 0);
   }
   int QuickLoad(CZorBase* zor) override {
     if (!zor->m_bLoadEnabled) return 0;
     Of(zor).save.m_pFadeTable = &zor->m_byFadeTable[0][0];
-    return 0;
+    return g_GameCalls.save->LoadGame(kQuickSaveSlot, 1) ? 1 : 0;
   }
   int RunSaveMenu(CZorBase* zor) override {
     if (!zor->m_bSaveEnabled) return 0;

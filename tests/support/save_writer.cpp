@@ -84,4 +84,32 @@ std::vector<uint8_t> ReadalDatBytes(const std::vector<std::pair<std::string, int
   return out;
 }
 
+void AppendFixed(std::vector<uint8_t>* out, const std::string& s, size_t n) {
+  out->insert(out->end(), s.begin(), s.end());
+  out->insert(out->end(), n - s.size(), 0);
+}
+
+void AppendTag(std::vector<uint8_t>* out, const char* tag) { AppendFixed(out, tag, 4); }
+
+std::vector<uint8_t> GameSaveHeaderBytes(const GameSaveHeader& h) {
+  std::vector<uint8_t> out;
+  AppendWord(&out, 1);
+  out.insert(out.end(), 12, 0);
+  AppendFixed(&out, h.memo, 64);
+  for (const std::string* s : {&h.comment, &h.voice, &h.file, &h.label, &h.subLabel}) AppendFixed(&out, *s, 32);
+  AppendWord(&out, static_cast<uint32_t>(h.line));
+  AppendWord(&out, static_cast<uint32_t>(h.textOffset));
+  AppendPadded(&out, h.logLine);
+  AppendPadded(&out, h.markText);
+  AppendWord(&out, h.bgmMode);
+  AppendWord(&out, h.bgmHold);
+  AppendFixed(&out, h.bgm, 32);
+  AppendWord(&out, h.seMode);
+  AppendFixed(&out, h.se, 32);
+  AppendWord(&out, h.envMode);
+  AppendFixed(&out, h.env, 32);
+  for (int32_t w : h.words) AppendWord(&out, static_cast<uint32_t>(w));
+  return out;
+}
+
 }  // namespace zor_test

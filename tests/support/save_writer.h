@@ -45,4 +45,23 @@ std::vector<uint8_t> GlobalDatBytes(const std::vector<GlobalDatRecord>& records,
 // readal.dat: the padded key, the type word '%', the value; then the zero word.
 std::vector<uint8_t> ReadalDatBytes(const std::vector<std::pair<std::string, int32_t>>& marks);
 
+// Game saves (file%02d.dat): a fixed field of n bytes (the text, then zeros) and a tag word (two
+// or three letters, then zeros).
+void AppendFixed(std::vector<uint8_t>* out, const std::string& s, size_t n);
+void AppendTag(std::vector<uint8_t>* out, const char* tag);
+// The header of a game save up to the sound records and the six words after them, all as given.
+struct GameSaveHeader {
+  std::string memo, comment, voice, file, label, subLabel;
+  int32_t line = 0, textOffset = 0;
+  std::string logLine, markText;
+  uint32_t bgmMode = 0, bgmHold = 0;
+  std::string bgm;
+  uint32_t seMode = 0;
+  std::string se;
+  uint32_t envMode = 0;
+  std::string env;
+  int32_t words[6] = {};  // colour filter, current window, script mode, pending, ready, continues
+};
+std::vector<uint8_t> GameSaveHeaderBytes(const GameSaveHeader& h);
+
 }  // namespace zor_test
