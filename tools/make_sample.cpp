@@ -1,6 +1,6 @@
 // Writes the sample game folder that the README's run command plays: the script archive with the
-// opening script START and the picture archive with a title picture, made by the same writers the
-// tests use.
+// opening script START and the picture archive with a title picture, the brand logos and the
+// yes/no box's pictures, made by the same writers the tests use.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 
 #include "tests/support/arc_writer.h"
 #include "tests/support/picture_writer.h"
+#include "tests/support/screen_picture_writer.h"
 #include "tests/support/script_writer.h"
 
 int main(int argc, char** argv) {
@@ -39,7 +40,16 @@ int main(int argc, char** argv) {
       p.r = static_cast<uint8_t>(60 + x * 80 / 1280);
       p.a = 255;
     }
-  ok = zor_test::WriteArchiveFile(dir + "/GRP.QVA", {{"TITLE.abm", zor_test::WriteAbm32(1280, 720, title)}}) && ok;
+  // The brand logos and the yes/no box's question pictures.
+  std::vector<uint8_t> yesNo = zor_test::WriteYesNoPicture();
+  ok = zor_test::WriteArchiveFile(dir + "/GRP.QVA", {{"TITLE.abm", zor_test::WriteAbm32(1280, 720, title)},
+                                                     {"kx_logo.bmp", zor_test::WriteLogoBmp({160, 110, 40, 0})},
+                                                     {"kx_logo2.bmp", zor_test::WriteLogoBmp({40, 120, 170, 0})},
+                                                     {"qload_yn.abm", yesNo},
+                                                     {"end_yn.abm", yesNo},
+                                                     {"title_yn.abm", yesNo},
+                                                     {"cfini_yn.abm", yesNo}}) &&
+       ok;
   // The installation file names the registry key that says where the voice archive lies.
   if (FILE* f = std::fopen((dir + "/setup.ini").c_str(), "wb")) {
     ok = std::fputs("[Reg]\r\nSubKey=Halvenmoor\r\n", f) >= 0 && ok;

@@ -17,6 +17,10 @@
 namespace {
 
 using zor_test::ReadTextFile;
+
+// Without its picture the quit question's yes/no box cannot run and the question falls back to
+// the plain box.
+#define kNoQuitBox "screen CMsgMode open\nscreen CMsgMode -1\n"
 using zor_test::RunProcess;
 
 struct ZorRun {
@@ -46,6 +50,15 @@ ZorRun RunZor(const std::string& timeline, std::vector<std::pair<std::string, st
   std::filesystem::create_symlink(ZOR_BINARY, r.dir + "/zor");
   r.result = RunProcess({"timeout", "-k", "5", "60", r.dir + "/zor"}, env);
   r.transcript = ReadTextFile(r.dir + "/transcript.txt");
+  // The brand logo (without its pictures it ends at once) runs once the sound channels have
+  // started, which takes a varying part of the first seconds: its lines are checked here and left
+  // out of the comparisons.
+  // (A close request can arrive during its one pass, so its two lines need not be neighbours.)
+  for (const std::string line : {"screen CBlandLogo open\n", "screen CBlandLogo -1\n"}) {
+    size_t at = r.transcript.find(line);
+    if (at != std::string::npos) r.transcript.erase(at, line.size());
+  }
+  EXPECT_EQ(r.transcript.find("CBlandLogo"), std::string::npos) << "the logo runs once and ends at once";
   return r;
 }
 
@@ -53,8 +66,9 @@ TEST(HeadlessRun, OpensABlackWindowAndEndsOnTheCloseBox) {
   std::string dir = zor_test::MakeTempFolder("shot");
   ZorRun s = RunZor("100 capture " + dir + "/shot.png\n200 close\n");
   EXPECT_EQ(s.result.status, 0) << s.result.output;  // under the sanitizers: and nothing leaked
-  // The close box asks the quit question; until the yes/no screen exists it is a plain box.
-  EXPECT_EQ(s.transcript, zor_test::Utf8(u8"title Halvenmoor\nbox 確認 | 終了してもよろしいですか？\nexit 0\n"));
+  // The close box asks the quit question; without its picture the yes/no box cannot run and the
+  // question is a plain box.
+  EXPECT_EQ(s.transcript, zor_test::Utf8(u8"title Halvenmoor\n" kNoQuitBox u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
   plat::Picture pic;
   ASSERT_TRUE(plat::ReadPng(dir + "/shot.png", &pic));
   EXPECT_EQ(pic.width, 1280);
@@ -72,12 +86,14 @@ TEST(HeadlessRun, QuitAndTheTimeLimitEndTheRun) {
 }
 
 TEST(HeadlessRun, AnswersAreTakenInOrderThenOk) {
-  // Cancel keeps the game running; the next close box gets OK once the answers ran out.
-  ZorRun r = RunZor("100 close\n200 close\n300 close\n", {{"ZOR_ANSWERS", "cancel,CANCEL"}});
+  // Cancel keeps the game running; the next close box gets OK once the answers ran out. The
+  // requests come after the start, one at a time: one that arrives while the question is open is
+  // swallowed.
+  ZorRun r = RunZor("6000 close\n6500 close\n7000 close\n", {{"ZOR_ANSWERS", "cancel,CANCEL"}});
   EXPECT_EQ(r.result.status, 0) << r.result.output;
-  const std::string box = zor_test::Utf8(u8"box 確認 | 終了してもよろしいですか？\n");
+  const std::string box = zor_test::Utf8(kNoQuitBox u8"box 確認 | 終了してもよろしいですか？\n");
   EXPECT_EQ(r.transcript, "title Halvenmoor\n" + box + box + box + "exit 0\n");
-  ZorRun one = RunZor("100 close\n200 close\n", {{"ZOR_ANSWERS", "ok"}});
+  ZorRun one = RunZor("6000 close\n6500 close\n", {{"ZOR_ANSWERS", "ok"}});
   EXPECT_EQ(one.transcript, "title Halvenmoor\n" + box + "exit 0\n");
 }
 
@@ -85,16 +101,16 @@ TEST(HeadlessRun, TheMenuCommandsOfTheRunningProgram) {
   // The version box (Return closes it), the maker's page, then the quit item and its question.
   ZorRun r = RunZor("100 menu 111\n200 key down 0x1C\n250 key up 0x1C\n400 menu 33001\n600 menu 113\n");
   EXPECT_EQ(r.result.status, 0) << r.result.output;
-  EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\ndialog バージョン情報\n"
+  EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\n" u8"dialog バージョン情報\n"
                                          u8"shell https://www.example.com/halvenmoor/\n"
-                                         u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
+                                         kNoQuitBox u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
 }
 
 TEST(HeadlessRun, AGameFolderWithoutItsInstallationFileStartsAfterTheMessage) {
   ZorRun r = RunZor("200 close\n", {}, false);
   EXPECT_EQ(r.result.status, 0) << r.result.output;
   EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\nbox ZOR | 初期化ファイルが開けませんでした。\n"
-                                         u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
+                                         kNoQuitBox u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
   EXPECT_TRUE(std::filesystem::is_directory(r.dir + "/save"));
 }
 
