@@ -15,6 +15,7 @@
 #include "scene/scene_tables.h"
 #include "script/commands.h"
 #include "script/scene_calls.h"
+#include "script/script_lists.h"
 #include "script/named_node.h"
 #include "script/script_lists.h"
 

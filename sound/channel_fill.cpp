@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/system_init.h"
 #include "base/globals.h"
 #include "platform/cp932.h"
+#include "platform/headless/driver.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "sound/SoundChannel.h"
@@ -145,6 +147,7 @@ int PlayChannelFile(const char* file, SoundManager* sm, int ch) {
   SetChannelVolume(StartAtten(ch, file), ch, sm);
   g_aFadeActive[ch] = 0;
   c.m_pBuffer->Play(0, 0, plat::DSBPLAY_LOOPING);
+  plat::headless::Transcript("sound " + std::to_string(ch) + " " + plat::Cp932ToUtf8(c.m_szFile));
   return 1;
 }
 

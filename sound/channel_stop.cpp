@@ -1,11 +1,13 @@
 // Stopping a channel (the handshake with its thread), volume, and the end of a sound.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "app/system_init.h"
 #include "base/globals.h"
 #include "platform/clock.h"
+#include "platform/headless/driver.h"
 #include "platform/msgbox.h"
 #include "script/scene_calls.h"
 #include "sound/SoundChannel.h"
@@ -84,6 +86,7 @@ int StopChannel(SoundManager* sm, int ch) {
   // The next request names its own archive (or none, for a loose file).
   c.m_pArc = nullptr;
   c.m_szFile[0] = 0;
+  plat::headless::Transcript("sound " + std::to_string(ch) + " stop");
   if (c.m_bFinished.load() == 1) {
     if (ch == SND_VOICE) ResetMouthAnims();
     c.m_bFinished.store(0);

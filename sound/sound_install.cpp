@@ -3,9 +3,13 @@
 #include <new>
 
 #include "app/game_calls.h"
+#include "script/command_table.h"
+#include "script/commands.h"
 #include "sound/SoundChannel.h"
 #include "sound/VoiceSpeakers.h"
 #include "sound/sound_state.h"
+#include "sound/avi_player.h"
+#include "sound/sound_links.h"
 
 namespace {
 
@@ -17,8 +21,7 @@ class SoundCalls final : public GameSound {
   void DeleteChannelLocks() override { ::DeleteChannelLocks(); }
   int InitSound(plat::HWND hWnd) override { return ::InitSound(&g_Sound, hWnd); }
   void ShutdownSound() override { ::ShutdownSound(&g_Sound); }
-  // The movie calls arrive with the movie player.
-  void StopAvi() override { StandInGameCalls().sound->StopAvi(); }
+  void StopAvi() override { ::StopAvi(); }
   void OnSoundEnd(plat::WPARAM channel) override { ::OnSoundEnd(static_cast<int>(plat::LOWORD(channel))); }
   // The game screens' system voices on effect slot 0 and its stop.
   int PlaySoundByKind(int mode, char* name, const char* kind, int slot) override {
@@ -33,6 +36,23 @@ class SoundCalls final : public GameSound {
 
 SoundCalls g_soundCalls;
 
+void InstallSoundCommands() {
+  struct Entry {
+    int id;
+    ScrCommandHandler handler;
+  };
+  static const Entry kEntries[] = {
+      {171, Cmd_cv},     {176, Cmd_bgmon}, {177, Cmd_bgmoff}, {178, Cmd_envon},
+      {179, Cmd_envoff}, {180, Cmd_seon},  {181, Cmd_seoff},  {182, Cmd_cvon},
+      {183, Cmd_cvoff},  {184, Cmd_avi},   {185, Cmd_movie},
+  };
+  for (const Entry& e : kEntries) g_apfnCommandHandlers[e.id] = e.handler;
+}
+
 }  // namespace
 
-void InstallSoundCalls() { g_GameCalls.sound = &g_soundCalls; }
+void InstallSoundCalls() {
+  g_GameCalls.sound = &g_soundCalls;
+  InstallSoundCommands();
+  InstallSoundLinks();
+}

@@ -4,6 +4,7 @@
 #include "gfx/pix_raster.h"
 #include "script/command_table.h"
 #include "script/commands.h"
+#include "script/script_lists.h"
 #include "script/named_node.h"
 #include "tests/scene/scene_test_util.h"
 
