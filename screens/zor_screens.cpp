@@ -12,6 +12,7 @@
 #include "screens/CBlandLogo.h"
 #include "screens/CCGMode.h"
 #include "screens/CHMode.h"
+#include "screens/CConfigMode.h"
 #include "screens/CMsgMode.h"
 #include "screens/pending_screen.h"
 #include "screens/screen_runner.h"
@@ -25,9 +26,9 @@ struct ScreenSet {
   CMsgMode msg;
   CCGMode cg;
   CHMode h;
+  CConfigMode config;
   // Built by their own work; until then they end at once.
   PendingScreen save{"CSaveMode"};
-  PendingScreen config{"CConfigMode"};
   PendingScreen end{"CEndMode"};
   PendingScreen movie{"CMovieMode"};
   PendingScreen bgm{"CBGMMode"};
@@ -73,7 +74,13 @@ class ZorScreens : public GameScreens {
   void RunBGMMode(CZorBase* zor) override { RunPending(zor, &Of(zor).bgm); }
   void RunEndMode(CZorBase* zor) override { RunPending(zor, &Of(zor).end); }
   // A screen that could not run (-1) reports nothing.
-  int RunConfigMode(CZorBase* zor) override { return RunPending(zor, &Of(zor).config) > 0 ? 1 : 0; }
+  int RunConfigMode(CZorBase* zor) override {
+    CConfigMode& config = Of(zor).config;
+    int result = RunScreen(zor, &config, [&] {
+      return config.Run(Vs4Desc(), SecondaryDesc(zor), Vs3Desc(), Vs1Desc(), zor->m_hWnd, zor->m_pKeyManager, Hooks());
+    });
+    return result > 0 ? 1 : 0;
+  }
   int RunStigmaMode(CZorBase* zor, int) override { return RunPending(zor, &Of(zor).stigma) > 0 ? 1 : 0; }
   // The quick save keeps no comment. Its thumbnail is the save screen's capture of the picture,
   // which arrives with that screen; until then the slot is saved without one.
@@ -97,7 +104,7 @@ class ZorScreens : public GameScreens {
     return RunPending(zor, &Of(zor).save) > 0 ? 1 : 0;
   }
   void RunMovieMode(CZorBase* zor, const char*, int, int) override { RunPending(zor, &Of(zor).movie, true); }
-  int ConfigModeActive() override { return 0; }
+  int ConfigModeActive() override { return m_pSet && m_pSet->config.m_bActive ? 1 : 0; }
   void CreateEditWindows(plat::HWND) override {}
   void StartMoviePlayer(plat::HWND) override {}
 
