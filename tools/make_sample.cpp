@@ -137,7 +137,7 @@ Canvas Fog() {
 std::vector<uint8_t> Abm(const Canvas& c) { return zor_test::WriteAbm32(c.w, c.h, c.px); }
 
 bool ReadScripts(const std::string& dir, std::vector<std::pair<std::string, std::string>>* out) {
-  for (const char* name : {"START", "STORY"}) {
+  for (const char* name : {"START", "SETUP", "STORY"}) {
     std::ifstream in(dir + "/" + name + ".txt", std::ios::binary);
     if (!in) return false;
     std::vector<std::u8string> lines;

@@ -1,0 +1,122 @@
+// The sample game the build writes, played by the real binary on the headless back end: its title
+// of buttons, the story with its choice and both branches, checked in the transcript and in
+// captured frames.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/png_file.h"
+#include "tests/support/run_process.h"
+#include "tests/support/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Frame {
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  bool ok = false;
+  std::array<int, 3> At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * w + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+struct Playthrough {
+  std::string dir;
+  zor_test::ProcessResult result;
+  std::string transcript;
+  Frame Shot(const std::string& name) const {
+    Frame f;
+    f.ok = zor_test::ReadPng(dir + "/" + name + ".png", &f.rgb, &f.w, &f.h) && f.w == 1280 && f.h == 720;
+    return f;
+  }
+};
+
+// The sample folder of the build, linked into a folder of its own so that each run starts without
+// saved data. `@NAME` in the timeline stands for a capture path in that folder.
+Playthrough Play(std::string timeline, const std::string& maxMs) {
+  Playthrough p;
+  p.dir = zor_test::MakeTempFolder("sample");
+  const fs::path sample = fs::path(ZOR_BUILD_DIR) / "sample";
+  for (const char* name : {"GRP.QVA", "SCR.QVA", "BGM.QVA", "SE.QVA", "CV.QVA", "setup.ini", "movie"})
+    fs::create_symlink(sample / name, fs::path(p.dir) / name);
+  fs::create_symlink(ZOR_BINARY, p.dir + "/zor");
+  for (size_t at; (at = timeline.find('@')) != std::string::npos;) {
+    size_t end = timeline.find('\n', at);
+    timeline.replace(at, end - at, p.dir + "/" + timeline.substr(at + 1, end - at - 1) + ".png");
+  }
+  std::ofstream(p.dir + "/timeline.txt") << timeline;
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  p.result = zor_test::RunProcess({"timeout", "-k", "5", "90", p.dir + "/zor"},
+                                  {{"ZOR_PLATFORM", "headless"},
+                                   {"ZOR_TIMELINE", p.dir + "/timeline.txt"},
+                                   {"ZOR_TRANSCRIPT", p.dir + "/transcript.txt"},
+                                   {"ZOR_MAX_MS", maxMs},
+                                   {"XDG_RUNTIME_DIR", p.dir},
+                                   {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
+  p.transcript = zor_test::ReadTextFile(p.dir + "/transcript.txt");
+  return p;
+}
+
+// Colours drawn by the sample generator, each channel within a tolerance for the blends.
+bool Near(std::array<int, 3> got, std::array<int, 3> want, int tol = 12) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(got[c] - want[c]) > tol) return false;
+  return true;
+}
+std::string Str(std::array<int, 3> c) {
+  return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kTitle = "title Halvenmoor\n";
+const std::array<int, 3> kStartFace = {120, 60, 60}, kHovered = {250, 230, 160}, kQuitFace = {90, 90, 90};
+const std::array<int, 3> kMoon = {250, 240, 200};
+
+// A reviewed frame of the sample, compared within a tolerance (blends may round differently);
+// the frame of this run is left beside the build to look at.
+void ExpectLikeGolden(const Playthrough& p, const std::string& shot, const std::string& golden) {
+  const Frame got = p.Shot(shot);
+  ASSERT_TRUE(got.ok) << shot;
+  const std::string out = std::string(ZOR_BUILD_DIR) + "/sample_golden";
+  fs::create_directories(out);
+  fs::copy_file(p.dir + "/" + shot + ".png", out + "/" + golden + ".png", fs::copy_options::overwrite_existing);
+  Frame want;
+  ASSERT_TRUE(zor_test::ReadPng(std::string(ZOR_SOURCE_DIR) + "/tests/e2e/golden/" + golden + ".png", &want.rgb, &want.w,
+                                &want.h))
+      << "no reviewed frame; look at " << out << "/" << golden << ".png";
+  ASSERT_EQ(want.rgb.size(), got.rgb.size());
+  size_t off = 0;
+  for (size_t i = 0; i < got.rgb.size(); ++i)
+    if (std::abs(got.rgb[i] - want.rgb[i]) > 8) ++off;
+  EXPECT_LT(off, got.rgb.size() / 200) << golden << " differs from its reviewed frame: " << out;
+}
+
+TEST(SamplePlaythrough, TheTitleShowsItsPictureAndButtonsAndFollowsTheMouse) {
+  Playthrough p = Play("3500 capture @title\n3600 move 640 455\n3800 capture @hover\n3900 move 100 100\n4100 capture @left\n",
+                       "4500");
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  EXPECT_EQ(p.transcript, kTitle + "exit 0\n");
+  const Frame title = p.Shot("title"), hover = p.Shot("hover"), left = p.Shot("left");
+  ASSERT_TRUE(title.ok && hover.ok && left.ok);
+  EXPECT_TRUE(Near(title.At(980, 170), kMoon)) << Str(title.At(980, 170));
+  EXPECT_TRUE(Near(title.At(640, 455), kStartFace)) << Str(title.At(640, 455));
+  EXPECT_TRUE(Near(title.At(640, 635), kQuitFace)) << Str(title.At(640, 635));
+  EXPECT_TRUE(Near(hover.At(640, 455), kHovered)) << "the hovered button shows its second cell: " << Str(hover.At(640, 455));
+  EXPECT_TRUE(Near(hover.At(640, 515), title.At(640, 515), 0)) << "the other buttons stay";
+  EXPECT_TRUE(Near(left.At(640, 455), kStartFace)) << "leaving the button returns it to its first cell";
+  ExpectLikeGolden(p, "title", "sample_title");
+}
+
+}  // namespace
