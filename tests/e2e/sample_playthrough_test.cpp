@@ -11,7 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "save/global_dat.h"
+#include "script/named_node.h"
 #include "tests/support/png_file.h"
+#include "tests/support/script_writer.h"
 #include "tests/support/run_process.h"
 #include "tests/support/text.h"
 
@@ -42,12 +45,25 @@ struct Playthrough {
 
 // The sample folder of the build, linked into a folder of its own so that each run starts without
 // saved data. `@NAME` in the timeline stands for a capture path in that folder.
-Playthrough Play(std::string timeline, const std::string& maxMs) {
+Playthrough Play(std::string timeline, const std::string& maxMs, bool intoTheStory = false) {
   Playthrough p;
   p.dir = zor_test::MakeTempFolder("sample");
   const fs::path sample = fs::path(ZOR_BUILD_DIR) / "sample";
+  // Into the story: the sample's scripts with an opening that sets the scene up and goes
+  // straight to the story, as the title's first button does once the button choice waits.
+  if (intoTheStory) {
+    std::vector<std::pair<std::string, std::string>> scripts = {
+        {"START", zor_test::ScriptText({u8"::START", u8"mode(1)", u8"^gsb(SETUP)", u8"^go(STORY)", u8"::END"})}};
+    for (const char* name : {"SETUP", "STORY"}) {
+      std::ifstream in(std::string(ZOR_SOURCE_DIR) + "/tools/sample/" + name + ".txt", std::ios::binary);
+      std::vector<std::u8string> lines;
+      for (std::string line; std::getline(in, line);) lines.emplace_back(line.begin(), line.end());
+      scripts.push_back({name, zor_test::ScriptText(lines)});
+    }
+    EXPECT_TRUE(zor_test::WriteScriptArchive(p.dir + "/SCR.QVA", scripts));
+  }
   for (const char* name : {"GRP.QVA", "SCR.QVA", "BGM.QVA", "SE.QVA", "CV.QVA", "setup.ini", "movie"})
-    fs::create_symlink(sample / name, fs::path(p.dir) / name);
+    if (!fs::exists(fs::path(p.dir) / name)) fs::create_symlink(sample / name, fs::path(p.dir) / name);
   fs::create_symlink(ZOR_BINARY, p.dir + "/zor");
   for (size_t at; (at = timeline.find('@')) != std::string::npos;) {
     size_t end = timeline.find('\n', at);
@@ -117,6 +133,56 @@ TEST(SamplePlaythrough, TheTitleShowsItsPictureAndButtonsAndFollowsTheMouse) {
   EXPECT_TRUE(Near(hover.At(640, 515), title.At(640, 515), 0)) << "the other buttons stay";
   EXPECT_TRUE(Near(left.At(640, 455), kStartFace)) << "leaving the button returns it to its first cell";
   ExpectLikeGolden(p, "title", "sample_title");
+}
+
+}  // namespace
+
+namespace {
+
+// The global integer `name` the runs left in save/global.dat, or -1.
+int GlobalInt(const Playthrough& p, const char* name) {
+  const std::string bytes = zor_test::ReadTextFile(p.dir + "/save/global.dat");
+  NamedList list;
+  if (!ParseGlobalVarsImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &list)) return -1;
+  NamedNode* node = NamedListFind(&list, name);
+  const int v = node && node->m_cType == '%' ? *static_cast<const int32_t*>(node->m_pValue) : -1;
+  NamedListFree(&list);
+  return v;
+}
+
+// Two lines on the moor, then the choice, taken with the keys.
+std::string ToTheChoice(const std::string& keys) {
+  std::string t = "3950 capture @moor\n4000 click 640 300\n5000 click 640 300\n";
+  int at = 5600;
+  for (char k : keys) {
+    const char* code = k == 'd' ? "0xD0" : "0x1C";
+    t += std::to_string(at) + " key down " + code + "\n" + std::to_string(at + 50) + " key up " + code + "\n";
+    at += 200;
+  }
+  return t;
+}
+
+TEST(SamplePlaythrough, TheMoorThenTheManorToItsEndAndTheOpeningAgain) {
+  Playthrough p = Play(ToTheChoice("r") +
+                           "10000 capture @room\n10500 click 640 300\n12500 capture @cg\n13000 click 640 300\n"
+                           "15500 capture @back\n",
+                       "16000", true);
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  EXPECT_EQ(p.transcript, kTitle + "exit 0\n");
+  const Frame moor = p.Shot("moor"), room = p.Shot("room"), cg = p.Shot("cg"), back = p.Shot("back");
+  ASSERT_TRUE(moor.ok && room.ok && cg.ok && back.ok);
+  EXPECT_TRUE(Near(moor.At(760, 400), {150, 40, 50})) << "the speaker, her left edge at the centre: " << Str(moor.At(760, 400));
+  EXPECT_TRUE(Near(moor.At(100, 650), {70, 110, 60})) << "on the moor: " << Str(moor.At(100, 650));
+  // The fog lies over the room: every probe is lighter than the bare wall and floor.
+  for (auto [x, y] : {std::pair{100, 100}, {1200, 300}, {300, 650}}) {
+    const auto c = room.At(x, y);
+    EXPECT_GT(c[1], y < 520 ? 60 + 15 : 40 + 15) << x << "," << y << ": " << Str(c);
+  }
+  EXPECT_TRUE(Near(cg.At(640 + 165, 330), {240, 200, 120})) << "the ending's picture: " << Str(cg.At(805, 330));
+  EXPECT_EQ(GlobalInt(p, "CG_END1"), 1) << "the ending's picture is recorded as seen";
+  // The ending goes back to the opening, which here leads into the story again: the moor's sky.
+  EXPECT_TRUE(Near(back.At(980, 170), {139, 164, 197})) << "the opening again: " << Str(back.At(980, 170));
+  ExpectLikeGolden(p, "cg", "sample_manor_end");
 }
 
 }  // namespace
