@@ -2,7 +2,8 @@
 // What the application and game objects call in the subsystems that are built on top of them:
 // saved data, sound, the scene runtime and the game screens. Each subsystem installs its
 // implementation in g_GameCalls; until it does, the stand-in of game_standins.cpp answers and
-// does nothing visible (the yes/no runner reports that it cannot run, so the callers ask with a plain box).
+// does nothing visible. The screens have no stand-in: the program installs them before it starts
+// (InstallScreenCalls), and tests install theirs or a double.
 #include <cstdint>
 
 #include "platform/win32.h"
@@ -35,6 +36,20 @@ class GameSound {
   virtual void ShutdownSound() = 0;
   virtual void StopAvi() = 0;
   virtual void OnSoundEnd(plat::WPARAM channel) = 0;
+
+  // What the game screens ask of the sound and the movie player. Until the sound is in, nothing
+  // plays and every channel is silent.
+  // A sound by kind ("bgm", "env", "cv", "se"); for "se" the mode is 0 once, 1 once and wait,
+  // 2 loop, and the slot is the effect slot. The name may be cut in place. 0 when it did not start.
+  virtual int PlaySoundByKind(int mode, char* name, const char* kind, int slot) { return 0; }
+  // 1 while the channel (0 music, 1 ambient, 2 voice, 3 and on the effect slots) has a file loaded.
+  virtual int IsChannelLoaded(int channel) { return 0; }
+  virtual void StopChannel(int channel) {}
+  // The mode of the effect slot 0 record g_SeState (3: the script waits for the sound's end).
+  virtual int SeStateMode() { return 0; }
+  // The movie player: 1 while a movie runs; Resume continues a paused one (and does nothing else).
+  virtual int IsMovieRunning() { return 0; }
+  virtual void ResumeMovie() {}
 };
 
 class GameScene {
@@ -64,6 +79,12 @@ class GameScene {
   virtual void ReleaseNameWindowAndCells(CZorBase* zor) {}
   virtual void InitWeather(int* skipEffects) = 0;
   virtual void ReleaseWeatherAndOverlay() {}
+
+  // What the game screens' frame pump asks of the scene; until the scene is in, nothing.
+  // The music and ambient fade-outs, which go on while a screen runs.
+  virtual void UpdateSoundFades() {}
+  // The menu bar follows the cursor in the full-screen modes; 0 when the window is not active.
+  virtual int GetCursorGamePosAndMenuBar(plat::HWND hWnd, int* x, int* y) { return 0; }
 };
 
 class GameScreens {
@@ -74,16 +95,21 @@ class GameScreens {
   virtual void RunHMode(CZorBase* zor) = 0;
   virtual void RunBGMMode(CZorBase* zor) = 0;
   virtual void RunEndMode(CZorBase* zor) = 0;
-  virtual void RunConfigMode(CZorBase* zor) = 0;
-  virtual void RunStigmaMode(CZorBase* zor, int page) = 0;
+  // 1 when the screen reported something (a result above 0), else 0.
+  virtual int RunConfigMode(CZorBase* zor) = 0;
+  virtual int RunStigmaMode(CZorBase* zor, int page) = 0;
   virtual void QuickSave(CZorBase* zor) = 0;
-  virtual void QuickLoad(CZorBase* zor) = 0;
+  virtual int QuickLoad(CZorBase* zor) = 0;  // 1 loaded
   // The brand logo run as every screen is run; 1 when it was left by a close request.
   virtual int RunBlandLogo(CZorBase* zor) = 0;
   // 1 yes, 2 no or refused, -1 when the box cannot run.
   virtual int RunMsgMode(CZorBase* zor, int kind) = 0;
+  // 1 when the save screen ran; 0 when saving is not allowed or the screen could not run.
   virtual int RunSaveMenu(CZorBase* zor) = 0;
+  // 1 when a game was loaded.
   virtual int RunLoadMenu(CZorBase* zor) = 0;
+  // The movie screen of the movie command: the file played at (x, y).
+  virtual void RunMovieMode(CZorBase* zor, const char* file, int x, int y) = 0;
   virtual int ConfigModeActive() = 0;
   // The save screen's two hidden comment fields (one for window mode and centred full screen,
   // one for scaled full screen), each made with CChildEditWnd::Create(hWnd, x, y, cx, cy, id).

@@ -1,10 +1,11 @@
 // STAND-INS for the subsystems built on top of the game object, until each installs its own
-// calls in g_GameCalls: they do nothing visible. The yes/no runner reports that the box cannot
-// run (-1), so the callers ask their question with a plain box captioned "確認".
+// calls in g_GameCalls: they do nothing visible. The screens have none (InstallScreenCalls).
 #include "app/CZorBase.h"
 #include "app/game_calls.h"
 #include "base/globals.h"
 #include "app/system_init.h"
+
+class VoiceSpeakers {};
 
 namespace {
 
@@ -21,22 +22,16 @@ class StandInSavedData : public GameSavedData {
   void ScanSaveSlots() override {}  // arrives with the game saves
 };
 
-// The program installs the real sound calls (InstallSoundCalls); these silent ones stay for the
-// tests that put the stand-ins back, and StopAvi for the movie player that is not built yet.
-// The speaker table is a placeholder object that nothing reads.
 class StandInSound : public GameSound {
  public:
-  VoiceSpeakers* NewVoiceSpeakers() override { return reinterpret_cast<VoiceSpeakers*>(&m_placeholder); }
-  void DeleteVoiceSpeakers(VoiceSpeakers*) override {}
+  VoiceSpeakers* NewVoiceSpeakers() override { return new VoiceSpeakers; }
+  void DeleteVoiceSpeakers(VoiceSpeakers* table) override { delete table; }
   void InitChannelLocks() override {}
   void DeleteChannelLocks() override {}
   int InitSound(plat::HWND) override { return 0; }
   void ShutdownSound() override {}
   void StopAvi() override {}
   void OnSoundEnd(plat::WPARAM) override {}
-
- private:
-  int m_placeholder = 0;
 };
 
 class StandInScene : public GameScene {
@@ -46,34 +41,14 @@ class StandInScene : public GameScene {
   void InitWeather(int*) override {}
 };
 
-class StandInScreens : public GameScreens {
- public:
-  void RunCGMode(CZorBase*) override {}
-  void RunHMode(CZorBase*) override {}
-  void RunBGMMode(CZorBase*) override {}
-  void RunEndMode(CZorBase*) override {}
-  void RunConfigMode(CZorBase*) override {}
-  void RunStigmaMode(CZorBase*, int) override {}
-  void QuickSave(CZorBase*) override {}
-  void QuickLoad(CZorBase*) override {}
-  int RunBlandLogo(CZorBase*) override { return 0; }
-  int RunMsgMode(CZorBase*, int) override { return -1; }
-  int RunSaveMenu(CZorBase*) override { return 0; }
-  int RunLoadMenu(CZorBase*) override { return 0; }
-  int ConfigModeActive() override { return 0; }
-  void CreateEditWindows(plat::HWND) override {}  // the comment fields arrive with the save screen
-  void StartMoviePlayer(plat::HWND) override {}
-};
-
 StandInSavedData g_saveStandIn;
 StandInSound g_soundStandIn;
 StandInScene g_sceneStandIn;
-StandInScreens g_screensStandIn;
 
 }  // namespace
 
 GameCalls StandInGameCalls() {
-  return {&g_saveStandIn, &g_soundStandIn, &g_sceneStandIn, &g_screensStandIn};
+  return {&g_saveStandIn, &g_soundStandIn, &g_sceneStandIn, nullptr};
 }
 
 GameCalls g_GameCalls = StandInGameCalls();

@@ -1,6 +1,6 @@
 #pragma once
-// Silhouettes, tints and the colour-tone offset over a screen rectangle. None of the CBuffer
-// kernels here has an MMX path.
+// Silhouettes, tints and the colour-tone offset over a screen rectangle. The MMX paths of the
+// CBuffer kernels (SSE2 or AVX2 lanes) give the same bytes as their plain paths.
 #include <cstdint>
 
 #include "gfx/CBuffer.h"

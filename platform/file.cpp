@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -140,20 +141,83 @@ std::vector<std::string> ListDirectory(const char* path) {
   return out;
 }
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>* out) {
+bool ReadWholeFile(const char* path, std::vector<uint8_t>* out, size_t maxSize) {
   File f;
   if (!f.Open(path)) return false;
   int64_t size = f.Size();
-  if (size < 0) return false;
+  if (size < 0 || static_cast<uint64_t>(size) > maxSize) return false;
   out->resize(static_cast<size_t>(size));
   return f.ReadAt(0, out->data(), out->size()) == size;
+}
+
+namespace {
+
+constexpr char kTempMark[] = ".tmp-";
+constexpr int kTempLetters = 8;
+constexpr char kTempAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+// A new temporary file beside host, created exclusively (never an existing file, and never
+// through a link); -1 when none can be made.
+int CreateTempBeside(const std::string& host, std::string* tmp) {
+  static std::atomic<uint64_t> counter{0};
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    // splitmix64 over the process, a counter and the time: names differ across processes and calls.
+    uint64_t z = (static_cast<uint64_t>(getpid()) << 40) ^ (counter.fetch_add(1) << 20) ^
+                 static_cast<uint64_t>(ts.tv_nsec) ^ (static_cast<uint64_t>(ts.tv_sec) << 30);
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    std::string name = host + kTempMark;
+    for (int i = 0; i < kTempLetters; ++i, z /= 36) name += kTempAlphabet[z % 36];
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      *tmp = name;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+bool IsTempName(const std::string& name) {
+  const size_t tail = sizeof kTempMark - 1 + kTempLetters;
+  if (name.size() <= tail || name.compare(name.size() - tail, sizeof kTempMark - 1, kTempMark) != 0) return false;
+  for (size_t i = name.size() - kTempLetters; i < name.size(); ++i)
+    if (!std::strchr(kTempAlphabet, name[i]) || name[i] == '\0') return false;
+  return true;
+}
+
+}  // namespace
+
+void RemoveStaleTempFiles(const char* folder) {
+  const std::string host = ResolvePath(folder);
+  std::vector<std::string> names;
+  {
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    g_listings.erase(host);
+    names = Listing(host);
+  }
+  bool removed = false;
+  for (const std::string& n : names) {
+    if (!IsTempName(n)) continue;
+    const std::string p = host + "/" + n;
+    struct stat st;
+    if (lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(p.c_str()) == 0) removed = true;
+  }
+  if (removed) {
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    g_listings.erase(host);
+  }
 }
 
 bool WriteFileAtomic(const char* path, const void* data, size_t size) {
   if (FaultActive(Fault::kFileWrite)) return false;
   std::string host = ResolvePath(path);
-  std::string tmp = host + ".tmp";
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string tmp;
+  int fd = CreateTempBeside(host, &tmp);
   if (fd < 0) return false;
   const char* p = static_cast<const char*>(data);
   size_t left = size;

@@ -23,11 +23,17 @@ bool RenameFile(const char* from, const char* to);
 // Names (CP932) of the entries of a folder, without "." and "..".
 std::vector<std::string> ListDirectory(const char* path);
 
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>* out);
+// Reads a whole file of at most maxSize bytes (what its reader can use); false when it cannot be
+// opened or read, or is larger.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>* out, size_t maxSize);
 // Writes saved data safely: a temporary file beside the target, fsync, rename over it.
-// The old file stays whole when anything fails. False on failure.
+// The old file stays whole when anything fails. False on failure. The temporary file is a new
+// one of a name never used before ("<name>.tmp-" and eight letters or digits), so nothing
+// already at a temporary name, a link least of all, is written through.
 bool WriteFileAtomic(const char* path, const void* data, size_t size);
+// Removes the temporary files the safe writer left in a folder when the program ended halfway
+// through a save (regular files of its naming only; links and anything else stay).
+void RemoveStaleTempFiles(const char* folder);
 
 struct LocalTime {
   int year, month, day, hour, minute, second, dayOfWeek;

@@ -10,6 +10,9 @@ namespace plat {
 
 namespace {
 
+// A settings file is a few hundred bytes; a larger one than this reads as missing.
+constexpr size_t kProfileFileMax = 4u << 20;
+
 std::string Trim(const std::string& s) {
   size_t b = 0, e = s.size();
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
@@ -60,7 +63,7 @@ DWORD GetPrivateProfileString(const char* section, const char* key, const char* 
   if (!buf || size == 0) return 0;
   std::string value;
   std::vector<uint8_t> bytes;
-  bool found = file && ReadWholeFile(file, &bytes) &&
+  bool found = file && ReadWholeFile(file, &bytes, kProfileFileMax) &&
                ProfileLookup(std::string(bytes.begin(), bytes.end()), section, key, &value);
   if (!found) {
     // The default loses its trailing blanks only.

@@ -18,6 +18,8 @@ struct RegKey {
 
 namespace {
 
+constexpr std::streamoff kStoreMax = 4 << 20;
+
 std::mutex g_mutex;
 bool g_given = false;
 std::string g_text;
@@ -29,7 +31,11 @@ std::string StoreText() {
   if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) path = std::string(x) + "/zor/registry.ini";
   else if (const char* h = std::getenv("HOME"); h && *h) path = std::string(h) + "/.config/zor/registry.ini";
   if (path.empty()) return "";
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  // A store larger than any set of keys the program asks for reads as empty, as a missing one.
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size < 0 || size > kStoreMax) return "";
+  in.seekg(0);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();

@@ -44,4 +44,6 @@ bool MoveSaveFileAside(const char* name) {
   return plat::RenameFile(path.c_str(), bad.c_str());
 }
 
+void RemoveSaveTemporaries() { plat::RemoveStaleTempFiles((std::string(g_szBaseDir) + "\\save").c_str()); }
+
 void ShowSaveReadError(const char* text) { plat::MessageBox(g_hWnd, text, "エラー", plat::MB_OK); }

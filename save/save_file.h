@@ -24,5 +24,9 @@ SaveRead ReadSaveFile(const char* name, std::vector<uint8_t>* out, size_t maxByt
 // write over it, so what it held stays on the disk. False when it could not be moved.
 bool MoveSaveFileAside(const char* name);
 
+// Removes the temporary files a safe write cut short left in save\ (regular files of the
+// writer's naming only; anything else, links included, stays).
+void RemoveSaveTemporaries();
+
 // A reader's message: text captioned "エラー", owned by the main window.
 void ShowSaveReadError(const char* text);

@@ -133,6 +133,9 @@ bool ParseSystemDataImage(const uint8_t* data, size_t size) {
 
 int LoadSystemData() {
   s_bKeepFile = false;
+  // The first saved-data read of a start: what a save cut short by the end of the program left
+  // in the folder goes first.
+  RemoveSaveTemporaries();
   std::vector<uint8_t> bytes;
   switch (ReadSaveFile(kName, &bytes, kSystemDatSize)) {
     case SaveRead::kMissing: {

@@ -22,10 +22,13 @@ using namespace scene_cmd;
 
 namespace {
 
+// The largest picture a script may ask buffers for: a screen-sized strip of 64 cells.
+constexpr int64_t kMaxBufferPixels = int64_t{1280} * 720 * 64;
+
 // New buffers of w x h for a sprite (a palette, 32-bit pixels and an alpha plane); the picture it
 // held is released and drawn no more until a picture is loaded.
 void GiveSpriteBuffers(GrpImage* s, int w, int h, bool alpha) {
-  if (w < 0 || h < 0 || w > 32767 || h > 32767 || int64_t{w} * h > kMaxScenePicturePixels) {
+  if (w < 0 || h < 0 || w > 32767 || h > 32767 || int64_t{w} * h > kMaxBufferPixels) {
     ScrMessage(kScrCapDebug, "バッファの大きさ %d × %d は大きすぎます。", w, h);
     return;
   }

@@ -1,5 +1,7 @@
 #include "scene/frame_state.h"
 
+#include "base/setting_globals.h"  // the auto-mode settings live with the settings
+
 #include <algorithm>
 
 uint32_t g_nPendState = PND_NONE;

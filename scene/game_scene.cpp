@@ -43,3 +43,9 @@ void ZorGameScene::ReleaseWeatherAndOverlay() {
   g_cWeather.ReleaseSprites();
   g_cOverlay.Release();
 }
+
+void ZorGameScene::UpdateSoundFades() { ::UpdateSoundFades(); }
+
+int ZorGameScene::GetCursorGamePosAndMenuBar(plat::HWND hWnd, int* x, int* y) {
+  return ::GetCursorGamePosAndMenuBar(hWnd, x, y);
+}

@@ -24,6 +24,9 @@ class ZorGameScene : public GameScene {
   void ReleaseNameWindowAndCells(CZorBase* zor) override;
   void InitWeather(int* skipEffects) override;
   void ReleaseWeatherAndOverlay() override;
+  // The game screens' frame pump: the sound fades and the menu bar's reveal go on under a screen.
+  void UpdateSoundFades() override;
+  int GetCursorGamePosAndMenuBar(plat::HWND hWnd, int* x, int* y) override;
 };
 
 extern ZorGameScene g_cGameScene;

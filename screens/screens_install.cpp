@@ -1,3 +1,8 @@
 #include "screens/screens_install.h"
 
-void InstallScreenCalls() {}
+#include "app/game_calls.h"
+#include "screens/zor_screens.h"
+
+GameScreens* ScreenCalls() { return ZorScreenCalls(false); }
+
+void InstallScreenCalls() { g_GameCalls.screens = ZorScreenCalls(true); }

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "base/globals.h"
+#include "platform/cp932.h"
 #include "script/command_table.h"
 #include "script/named_node.h"
 #include "script/scr_message.h"
@@ -21,8 +24,17 @@ constexpr const char* kMacroCaption = "マクロ名設定エラー";
 char s_statement[kStatementBufSize];
 char s_bodyStatement[kStatementBufSize];
 // Macros defined by the load in progress: a second definition in the same load is reported,
-// one known from an earlier load (a reload) is read silently.
+// one known from an earlier load of the same file (a reload) is read silently.
 NamedList s_definedThisLoad;
+// The file being loaded, and the file that defined each macro of g_pMacros: a definition of a
+// known name in any other file is reported as a second one in the same file is.
+std::string s_loadingFile;
+std::map<std::string, std::string> s_macroFiles;
+
+bool DefinedByAnotherFile(const char* name) {
+  auto it = s_macroFiles.find(name);
+  return it != s_macroFiles.end() && plat::CompareNoCase(it->second.c_str(), s_loadingFile.c_str()) != 0;
+}
 
 bool StartsWith(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
 
@@ -99,14 +111,15 @@ void ScrDefineMacro(const char* name, const char** pos) {
   if (NamedListFind(g_pMacros, name)) {
     // Reloading a file (every ^ret from a ^gsb, a game load, the return to the title) meets
     // its macros again: the known body is read and dropped, so that it takes no statement
-    // numbers and every later statement keeps its number.
-    if (NamedListFind(&s_definedThisLoad, name)) {
+    // numbers and every later statement keeps its number. The first definition stays.
+    if (NamedListFind(&s_definedThisLoad, name) || DefinedByAnotherFile(name)) {
       ScrMessage(kMacroCaption, "マクロ名 %s は既に使用されています。", name);
     }
     SkipBody(pos);
     return;
   }
   NamedListAppend(name, &s_definedThisLoad, '%', nullptr);
+  s_macroFiles[name] = s_loadingFile;
   NamedList* body = NodeList(NamedListAppend(name, g_pMacros, '*', nullptr));
   char number[16];
   int i = 1;
@@ -133,6 +146,7 @@ void ScrIndexLocalLabels(int32_t line) {
 int ScrLoadText(size_t len, const char* file, const char* label) {
   if (!label) label = "START";
   reinterpret_cast<char*>(g_WorkBufB.data())[len] = '\0';
+  s_loadingFile = file ? file : "";
   IndexText(reinterpret_cast<const char*>(g_WorkBufB.data()));
   const NamedNode* found = NamedListFind(g_pLabels, label);
   if (!found) {

@@ -1,6 +1,6 @@
 // Writes the sample game folder that the README's run command plays, with the same writers the
 // tests use: the scripts of tools/sample (UTF-8 there, CP932 in the archive), pictures drawn
-// here, synthesised sounds, a short movie and the installation file.
+// here (with the screens' own pictures), synthesised sounds, a short movie and the installation file.
 #include <sys/stat.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "tests/support/huff_packer.h"
 #include "tests/support/movie_writer.h"
 #include "tests/support/picture_writer.h"
+#include "tests/support/screen_picture_writer.h"
 #include "tests/support/script_writer.h"
 #include "tests/support/sound_writer.h"
 
@@ -184,7 +185,12 @@ int main(int argc, char** argv) {
       {"BTN_EXTRA.abm", Abm(Button(Opaque(60, 110, 70)))},
       {"BTN_QUIT.abm", Abm(Button(Opaque(90, 90, 90)))},
       {"FOG.abm", Abm(Fog())},
+      // The brand logos and the yes/no box's question pictures.
+      {"kx_logo.bmp", zor_test::WriteLogoBmp({160, 110, 40, 0})},
+      {"kx_logo2.bmp", zor_test::WriteLogoBmp({40, 120, 170, 0})},
   };
+  const std::vector<uint8_t> yesNo = zor_test::WriteYesNoPicture();
+  for (const char* name : {"qload_yn.abm", "end_yn.abm", "title_yn.abm", "cfini_yn.abm"}) grp.push_back({name, yesNo});
   ok = zor_test::WriteArchiveFile(dir + "/GRP.QVA", grp) && ok;
   ok = zor_test::WriteArchiveFile(dir + "/BGM.QVA", {{"BGM01.ogg", Ogg(220, 4.0, 2)}}) && ok;
   ok = zor_test::WriteArchiveFile(dir + "/SE.QVA", {{"SE01.ogg", Ogg(880, 0.5, 1)}}) && ok;

@@ -1,32 +1,50 @@
 #!/usr/bin/env bash
-# Under a running X server (xvfb-run): starts the game, waits for its window, takes a screenshot of
-# the whole screen, asks the window to close as its close box does, answers the quit question with
-# Enter and waits for the game to end.
-# usage: xvfb_window.sh <zor binary> <screenshot.png>   (prints the window geometry; exit = zor's)
+# Under a running X server (with_xvfb.sh): starts the game, waits for its own window (the one of
+# the process started here), takes a screenshot of the whole screen, asks the window to close as
+# its close box does, answers the quit question with Enter and waits for the game to end.
+# usage: xvfb_window.sh <zor binary> <screenshot.png> [WxH the window is to reach]
+#        (prints the window geometry; exit = zor's)
 set -u
-zor=$1 shot=$2
+zor=$1 shot=$2 want=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 export SDL_NO_SIGNAL_HANDLERS=1
-timeout -k 5 30 "$zor" & pid=$!
-wid=
+timeout -k 5 60 "$zor" & pid=$!
+wid= game=
 for _ in $(seq 100); do
-  wid=$(xdotool search --name '^Halvenmoor$' 2>/dev/null | head -1)
+  # The game is timeout's child; its window carries the game's process id.
+  [ -z "$game" ] && game=$(cat "/proc/$pid/task/$pid/children" 2>/dev/null | awk '{print $1}')
+  [ -n "$game" ] && wid=$(xdotool search --pid "$game" --name '^Halvenmoor$' 2>/dev/null | head -1)
   [ -n "$wid" ] && break
   sleep 0.1
 done
 if [ -z "$wid" ]; then kill "$pid" 2>/dev/null; echo "no window" >&2; exit 90; fi
 # The window is laid out (centred, menu strip attached) some time after it appears, and start-up
 # pumps no messages while the nineteen sound threads start 100 ms apart; under load all of that
-# takes longer, so wait until its geometry stays the same for three seconds.
+# can take seconds. So wait for the size the caller expects (up to 25 s), else until the geometry
+# stays the same for three seconds.
 geo= last= same=0
-for _ in $(seq 60); do
+for _ in $(seq 50); do
   sleep 0.5
   geo=$(xdotool getwindowgeometry "$wid" 2>/dev/null)
+  if [ -n "$want" ]; then
+    case "$geo" in *"Geometry: $want"*) break ;; esac
+    continue
+  fi
   if [ -n "$geo" ] && [ "$geo" = "$last" ]; then same=$((same + 1)); else same=0; fi
   [ "$same" -ge 6 ] && break
   last=$geo
 done
 echo "$geo"
+# The first presentation follows the layout: until three points of the client area (below the
+# menu strip) show it black, for up to ten seconds, look again; then take the screenshot.
+x=$(echo "$geo" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1/p')
+y=$(echo "$geo" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\2/p')
+black() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -q '#000000'; }
+for _ in $(seq 20); do
+  [ -z "$x" ] && break
+  black $((x + 5)) $((y + 24)) && black $((x + 640)) $((y + 400)) && black $((x + 1274)) $((y + 733)) && break
+  sleep 0.5
+done
 import -window root "$shot"
 python3 "$here/x11_close.py" "$wid"
 # The close box asks the quit question in the window: Enter answers OK.

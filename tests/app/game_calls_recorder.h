@@ -89,10 +89,19 @@ class GameCallsRecorder : public GameSavedData,
   void RunHMode(CZorBase*) override { Log("RunHMode"); }
   void RunBGMMode(CZorBase*) override { Log("RunBGMMode"); }
   void RunEndMode(CZorBase*) override { Log("RunEndMode"); }
-  void RunConfigMode(CZorBase*) override { Log("RunConfigMode"); }
-  void RunStigmaMode(CZorBase*, int page) override { Log("RunStigmaMode " + std::to_string(page)); }
+  int RunConfigMode(CZorBase*) override {
+    Log("RunConfigMode");
+    return 0;
+  }
+  int RunStigmaMode(CZorBase*, int page) override {
+    Log("RunStigmaMode " + std::to_string(page));
+    return 0;
+  }
   void QuickSave(CZorBase*) override { Log("QuickSave"); }
-  void QuickLoad(CZorBase*) override { Log("QuickLoad"); }
+  int QuickLoad(CZorBase*) override {
+    Log("QuickLoad");
+    return 0;
+  }
   int RunBlandLogo(CZorBase*) override {
     Log("RunBlandLogo");
     return 0;
@@ -108,6 +117,9 @@ class GameCallsRecorder : public GameSavedData,
   int RunLoadMenu(CZorBase*) override {
     Log("RunLoadMenu");
     return 0;
+  }
+  void RunMovieMode(CZorBase*, const char* file, int x, int y) override {
+    Log("RunMovieMode " + std::string(file) + " " + std::to_string(x) + " " + std::to_string(y));
   }
   int ConfigModeActive() override { return 0; }
   void CreateEditWindows(plat::HWND) override { Log("CreateEditWindows"); }

@@ -17,6 +17,10 @@
 namespace {
 
 using zor_test::ReadTextFile;
+
+// Without its picture the quit question's yes/no box cannot run and the question falls back to
+// the plain box.
+#define kNoQuitBox "screen CMsgMode open\nscreen CMsgMode -1\n"
 using zor_test::RunProcess;
 
 struct ZorRun {
@@ -46,6 +50,15 @@ ZorRun RunZor(const std::string& timeline, std::vector<std::pair<std::string, st
   std::filesystem::create_symlink(ZOR_BINARY, r.dir + "/zor");
   r.result = RunProcess({"timeout", "-k", "5", "60", r.dir + "/zor"}, env);
   r.transcript = ReadTextFile(r.dir + "/transcript.txt");
+  // The brand logo (without its pictures it ends at once) runs once the sound channels have
+  // started, which takes a varying part of the first seconds: its lines are checked here and left
+  // out of the comparisons.
+  // (A close request can arrive during its one pass, so its two lines need not be neighbours.)
+  for (const std::string line : {"screen CBlandLogo open\n", "screen CBlandLogo -1\n"}) {
+    size_t at = r.transcript.find(line);
+    if (at != std::string::npos) r.transcript.erase(at, line.size());
+  }
+  EXPECT_EQ(r.transcript.find("CBlandLogo"), std::string::npos) << "the logo runs once and ends at once";
   return r;
 }
 
@@ -53,8 +66,9 @@ TEST(HeadlessRun, OpensABlackWindowAndEndsOnTheCloseBox) {
   std::string dir = zor_test::MakeTempFolder("shot");
   ZorRun s = RunZor("100 capture " + dir + "/shot.png\n200 close\n");
   EXPECT_EQ(s.result.status, 0) << s.result.output;  // under the sanitizers: and nothing leaked
-  // The close box asks the quit question; until the yes/no screen exists it is a plain box.
-  EXPECT_EQ(s.transcript, zor_test::Utf8(u8"title Halvenmoor\nbox 確認 | 終了してもよろしいですか？\nexit 0\n"));
+  // The close box asks the quit question; without its picture the yes/no box cannot run and the
+  // question is a plain box.
+  EXPECT_EQ(s.transcript, zor_test::Utf8(u8"title Halvenmoor\n" kNoQuitBox u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
   plat::Picture pic;
   ASSERT_TRUE(plat::ReadPng(dir + "/shot.png", &pic));
   EXPECT_EQ(pic.width, 1280);
@@ -72,12 +86,14 @@ TEST(HeadlessRun, QuitAndTheTimeLimitEndTheRun) {
 }
 
 TEST(HeadlessRun, AnswersAreTakenInOrderThenOk) {
-  // Cancel keeps the game running; the next close box gets OK once the answers ran out.
-  ZorRun r = RunZor("100 close\n200 close\n300 close\n", {{"ZOR_ANSWERS", "cancel,CANCEL"}});
+  // Cancel keeps the game running; the next close box gets OK once the answers ran out. The
+  // requests come after the start, one at a time: one that arrives while the question is open is
+  // swallowed.
+  ZorRun r = RunZor("6000 close\n6500 close\n7000 close\n", {{"ZOR_ANSWERS", "cancel,CANCEL"}});
   EXPECT_EQ(r.result.status, 0) << r.result.output;
-  const std::string box = zor_test::Utf8(u8"box 確認 | 終了してもよろしいですか？\n");
+  const std::string box = zor_test::Utf8(kNoQuitBox u8"box 確認 | 終了してもよろしいですか？\n");
   EXPECT_EQ(r.transcript, "title Halvenmoor\n" + box + box + box + "exit 0\n");
-  ZorRun one = RunZor("100 close\n200 close\n", {{"ZOR_ANSWERS", "ok"}});
+  ZorRun one = RunZor("6000 close\n6500 close\n", {{"ZOR_ANSWERS", "ok"}});
   EXPECT_EQ(one.transcript, "title Halvenmoor\n" + box + "exit 0\n");
 }
 
@@ -85,17 +101,42 @@ TEST(HeadlessRun, TheMenuCommandsOfTheRunningProgram) {
   // The version box (Return closes it), the maker's page, then the quit item and its question.
   ZorRun r = RunZor("100 menu 111\n200 key down 0x1C\n250 key up 0x1C\n400 menu 33001\n600 menu 113\n");
   EXPECT_EQ(r.result.status, 0) << r.result.output;
-  EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\ndialog バージョン情報\n"
+  EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\n" u8"dialog バージョン情報\n"
                                          u8"shell https://www.example.com/halvenmoor/\n"
-                                         u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
+                                         kNoQuitBox u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
 }
 
 TEST(HeadlessRun, AGameFolderWithoutItsInstallationFileStartsAfterTheMessage) {
   ZorRun r = RunZor("200 close\n", {}, false);
   EXPECT_EQ(r.result.status, 0) << r.result.output;
   EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\nbox ZOR | 初期化ファイルが開けませんでした。\n"
-                                         u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
+                                         kNoQuitBox u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
   EXPECT_TRUE(std::filesystem::is_directory(r.dir + "/save"));
+}
+
+// A sparse 100 GiB file where a small one belongs is refused by its reader with that reader's
+// message, and the game goes on to the close question.
+TEST(HeadlessRun, FilesTooLargeForTheirReaderGiveItsMessage) {
+  struct Case {
+    const char* file;
+    const char8_t* box;
+  } cases[] = {
+      {"save/global.dat", u8"box エラー | グローバル変数のロードに失敗しました。\n"},
+      {"setup.ini", u8"box ZOR | 初期化ファイルのレジストリ指定で失敗しました。\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const bool ini = std::string(c.file) == "setup.ini";
+    ZorRun r = RunZor("200 close\n", {}, !ini, [&c](const std::string& dir) {
+      const std::filesystem::path p = std::filesystem::path(dir) / c.file;
+      std::filesystem::create_directories(p.parent_path());
+      std::ofstream(p, std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
+      std::filesystem::resize_file(p, uintmax_t{100} << 30);
+    });
+    EXPECT_EQ(r.result.status, 0) << r.result.output;
+    EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\n") + zor_test::Utf8(c.box) +
+                                zor_test::Utf8(u8"box 確認 | 終了してもよろしいですか？\nexit 0\n"));
+  }
 }
 
 TEST(HeadlessRun, UnreadableVariablesAreReported) {
@@ -137,6 +178,24 @@ TEST(HeadlessRun, ASecondInstanceEndsSilently) {
 
 // The global variables of earlier runs survive a start: every start declares %Mode01 and so
 // rewrites global.dat, which must still hold what was there.
+// A start rewrites global.dat through the safe writer: links planted where a temporary file was
+// once made, or could be, are neither followed nor removed, and global.dat stays a plain file.
+TEST(HeadlessRun, PlantedLinksAtTemporaryNamesLeaveTheirTargetsAlone) {
+  namespace fs = std::filesystem;
+  ZorRun r = RunZor("", {{"ZOR_MAX_MS", "1000"}}, true, [](const std::string& dir) {
+    fs::create_directories(dir + "/save");
+    std::ofstream(dir + "/victim.txt") << "mine";
+    fs::create_symlink(dir + "/victim.txt", dir + "/save/global.dat.tmp");
+    fs::create_symlink(dir + "/victim.txt", dir + "/save/global.dat.tmp-abcd1234");
+  });
+  EXPECT_EQ(r.result.status, 0) << r.result.output;
+  EXPECT_EQ(r.transcript, "title Halvenmoor\nexit 0\n");
+  EXPECT_EQ(ReadTextFile(r.dir + "/victim.txt"), "mine");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(r.dir + "/save/global.dat")));
+  EXPECT_TRUE(fs::is_symlink(r.dir + "/save/global.dat.tmp"));
+  EXPECT_TRUE(fs::is_symlink(r.dir + "/save/global.dat.tmp-abcd1234"));
+}
+
 TEST(HeadlessRun, GlobalVariablesOfEarlierRunsSurviveAStart) {
   // One record written by hand: "Seen" (each byte and the terminator shifted by 0x81, zero-filled
   // to (4 + 5) / 4 = 2 words), the type word '%', the value 7, then the end word "RF".

@@ -1,6 +1,7 @@
 // The menu bar on the SDL back end under Xvfb: a screenshot of the screen while the first popup
 // is open shows the strip, the popup and the open title's highlight. The test runs this same
-// test binary as the program under xvfb-run; skipped where Xvfb or import is not installed.
+// test binary as the program inside an X server of its own; skipped where Xvfb or import is not
+// installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,7 +35,7 @@ plat::LRESULT ShotProc(plat::HWND h, plat::UINT msg, plat::WPARAM wp, plat::LPAR
   return plat::DefWindowProc(h, msg, wp, lp);
 }
 
-// The program's side: run only inside the parent test's xvfb-run.
+// The program's side: run only inside the parent test's X server.
 TEST(MenuXvfbProgram, OpensTheMenuAndTakesAScreenshot) {
   g_shot = std::getenv("ZOR_MENU_SHOT");
   if (!g_shot) GTEST_SKIP() << "run by MenuXvfb.ScreenshotShowsTheOpenMenu";
@@ -76,16 +77,16 @@ TEST(MenuXvfbProgram, OpensTheMenuAndTakesAScreenshot) {
 
 TEST(MenuXvfb, ScreenshotShowsTheOpenMenu) {
   if (std::getenv("ZOR_MENU_SHOT")) GTEST_SKIP();
-  for (const char* tool : {"xvfb-run", "Xvfb", "import", "timeout"})
+  for (const char* tool : {"Xvfb", "import", "timeout"})
     if (!zor_test::ProgramOnPath(tool)) GTEST_SKIP() << tool << " is not installed";
   std::string dir = zor_test::MakeTempFolder("menu_xvfb");
   std::string shot = dir + "/menu.png";
   auto res = zor_test::RunProcess(
-      {"timeout", "-k", "5", "60", "xvfb-run", "-a", "-s", "-screen 0 1600x1000x24", std::string(ZOR_BUILD_DIR) + "/zor_tests",
-       "--gtest_filter=MenuXvfbProgram.*"},
+      {"timeout", "-k", "5", "60", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/with_xvfb.sh", "1600x1000x24", "--",
+       std::string(ZOR_BUILD_DIR) + "/zor_tests", "--gtest_filter=MenuXvfbProgram.*"},
       {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"XDG_RUNTIME_DIR", dir}, {"ZOR_MENU_SHOT", shot}, {"SDL_AUDIODRIVER", "dummy"},
        {"ASAN_OPTIONS", "detect_leaks=0"}});
-  if (res.output.find("xvfb-run: error") != std::string::npos || res.status == 124)
+  if (res.output.find("with_xvfb: error") != std::string::npos || res.status == 124)
     GTEST_SKIP() << "no display could be started: " << res.output;
   ASSERT_EQ(res.status, 0) << res.output;
   plat::Picture pic;

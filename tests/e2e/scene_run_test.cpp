@@ -45,7 +45,15 @@ StoryResult RunStory(const std::vector<std::u8string>& lines, const std::string&
   env.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"});
   StoryResult r;
   r.result = zor_test::RunProcess({"timeout", "-k", "5", "60", dir + "/zor"}, env);
-  r.transcript = zor_test::ReadTextFile(dir + "/transcript.txt");
+  // The game screens' lines (the brand logo and the yes/no box, which end at once without their
+  // pictures) are not the story's: they are left out.
+  const std::string written = zor_test::ReadTextFile(dir + "/transcript.txt");
+  for (size_t at = 0; at < written.size();) {
+    size_t end = written.find('\n', at);
+    end = end == std::string::npos ? written.size() : end + 1;
+    if (written.compare(at, 7, "screen ") != 0) r.transcript += written.substr(at, end - at);
+    at = end;
+  }
   return r;
 }
 
@@ -88,24 +96,29 @@ TEST(StoryRun, CtrlHeldEndsTheWaitsAndTheCloseBoxStillEndsALoopingScript) {
 // A text line in a window, a click, then a wait: the wait takes its time after the click and the
 // script goes on by itself; a choice after a clicked text waits for the choice.
 TEST(StoryRun, TextClickWaitAndTextClickChoiceBehaveAsThePlayerExpects) {
+  // The transcript's story lines: the text when it starts typing, the list when it is shown. After
+  // the choice the end of its page, run by the effect step, ends the waits begun before it: two
+  // short waits take that end, the pause then holds.
+  const std::string kText = zor_test::Utf8(u8"text  | テキスト\n");
+  const std::string kChoices = zor_test::Utf8(u8"choices はい | いいえ\n");
   const std::vector<std::u8string> wait = {u8"mode(1)", u8"%dbg=1", u8"wnd(1)", u8"テキスト",
                                            u8"wait(1000)", u8"debug(\"after\")", u8"pause"};
   for (auto [maxMs, shown] : std::vector<std::pair<const char*, bool>>{{"4900", false}, {"5200", true}}) {
     StoryResult r = RunStory(wait, "4000 click 640 300\n", {{"ZOR_MAX_MS", maxMs}});
     EXPECT_EQ(r.result.status, 0) << r.result.output;
-    EXPECT_EQ(r.transcript, "title Halvenmoor\n" + std::string(shown ? DebugBox("after") : "") + "exit 0\n") << maxMs;
+    EXPECT_EQ(r.transcript, "title Halvenmoor\n" + kText + std::string(shown ? DebugBox("after") : "") + "exit 0\n") << maxMs;
   }
   StoryResult unclicked = RunStory(wait, "", {{"ZOR_MAX_MS", "6000"}});
-  EXPECT_EQ(unclicked.transcript, "title Halvenmoor\nexit 0\n") << "the text waits for the player";
+  EXPECT_EQ(unclicked.transcript, "title Halvenmoor\n" + kText + "exit 0\n") << "the text waits for the player";
 
   const std::vector<std::u8string> choice = {u8"mode(1)", u8"%dbg=1", u8"wnd(1)", u8"テキスト",
-                                             u8"/はい/いいえ//", u8"debug(\"chosen\")", u8"pause"};
+                                             u8"/はい/いいえ//", u8"wait(10)", u8"wait(10)", u8"debug(\"chosen\")", u8"pause"};
   StoryResult waiting = RunStory(choice, "4000 click 640 300\n", {{"ZOR_MAX_MS", "6000"}});
-  EXPECT_EQ(waiting.transcript, "title Halvenmoor\nexit 0\n") << "the choice list waits";
+  EXPECT_EQ(waiting.transcript, "title Halvenmoor\n" + kText + kChoices + "exit 0\n") << "the choice list waits";
   StoryResult chosen =
       RunStory(choice, "4000 click 640 300\n4500 key down 0xD0\n4550 key up 0xD0\n4700 key down 0x1C\n4750 key up 0x1C\n",
                {{"ZOR_MAX_MS", "6000"}});
-  EXPECT_EQ(chosen.transcript, "title Halvenmoor\n" + DebugBox("chosen") + "exit 0\n");
+  EXPECT_EQ(chosen.transcript, "title Halvenmoor\n" + kText + kChoices + "chosen 0\n" + DebugBox("chosen") + "exit 0\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The display modes on the SDL back end under Xvfb, at two screen sizes: a screenshot of the
 // screen shows the picture where each mode puts it, black bars around it in full screen.
-// The parent test starts Xvfb and runs the child test inside it; both skip without Xvfb.
+// The parent test starts an X server of its own and runs the child test inside it; both skip
+// without Xvfb.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -175,7 +176,7 @@ TEST_F(XvfbDisplayModes, InputChild) {
 }
 
 TEST(XvfbDisplayModesRun, Screenshots) {
-  for (const char* tool : {"xvfb-run", "Xvfb", "import"})
+  for (const char* tool : {"Xvfb", "import"})
     if (!zor_test::ProgramOnPath(tool)) GTEST_SKIP() << tool << " is not installed";
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -193,10 +194,10 @@ TEST(XvfbDisplayModesRun, Screenshots) {
     SCOPED_TRACE(size);
     std::string dir = zor_test::MakeTempFolder("modes");
     auto res = zor_test::RunProcess(
-        {"timeout", "-k", "5", "120", "xvfb-run", "-a", "-s", std::string("-screen 0 ") + size + "x24 -wr", self,
-         std::string("--gtest_filter=") + r.filter},
+        {"timeout", "-k", "5", "120", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/with_xvfb.sh",
+         std::string(size) + "x24", "-wr", "--", self, std::string("--gtest_filter=") + r.filter},
         {{"ZOR_XVFB_CHILD", dir}, {"SDL_NO_SIGNAL_HANDLERS", "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
-    if (res.output.find("xvfb-run: error") != std::string::npos) GTEST_SKIP() << res.output;
+    if (res.output.find("with_xvfb: error") != std::string::npos) GTEST_SKIP() << res.output;
     EXPECT_EQ(res.status, 0) << res.output;
     EXPECT_NE(res.output.find(r.passed), std::string::npos) << res.output;
   }

@@ -1,5 +1,6 @@
 // The real binary on the SDL back end under Xvfb: a screenshot of the screen shows the 1280 x 720
-// black client area, and the close box ends the program. Skipped where Xvfb is not installed.
+// black client area, and the close box ends the program. The display is the test's own, and the
+// window looked at is that of the process the test started. Skipped where Xvfb is not installed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,8 +13,10 @@
 namespace {
 
 TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
-  for (const char* tool : {"xvfb-run", "Xvfb", "xdotool", "import", "python3"})
+  for (const char* tool : {"Xvfb", "xdotool", "import", "python3"})
     if (!zor_test::ProgramOnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+  // Window mode attaches the menu bar: its strip lies above the 1280 x 720 client picture.
+  constexpr int kMenu = 19;
   std::string dir = zor_test::MakeTempFolder("xvfb");
   std::string shot = dir + "/shot.png";
   // A game folder of its own whose story waits at a pause, so no script message stands in front
@@ -23,12 +26,13 @@ TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
   std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
   std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
   auto res = zor_test::RunProcess(
-      {"timeout", "-k", "5", "90", "xvfb-run", "-a", "-s", "-screen 0 1920x1080x24 -wr", "bash",
-       std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", dir + "/zor", shot},
+      {"timeout", "-k", "5", "120", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/with_xvfb.sh", "1920x1080x24", "-wr",
+       "--", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", dir + "/zor", shot,
+       "1280x" + std::to_string(720 + kMenu)},  // the window mode's size: the script waits for it
       // The display's own libraries (D-Bus, the GL driver) keep blocks to the end; the program's
       // leaks are checked by the headless runs.
       {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", "detect_leaks=0"}});
-  if (res.status == 90 || res.output.find("xvfb-run: error") != std::string::npos)
+  if (res.status == 90 || res.output.find("with_xvfb: error") != std::string::npos)
     GTEST_SKIP() << "no display could be started: " << res.output;
   ASSERT_EQ(res.status, 0) << res.output;
   // "Position: 320,180 (screen: 0)" and "Geometry: 1280x720"
@@ -37,8 +41,6 @@ TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
   int w = 0, h = 0, x = 0, y = 0;
   std::sscanf(res.output.c_str() + g, "Geometry: %dx%d", &w, &h);
   std::sscanf(res.output.c_str() + res.output.find("Position: "), "Position: %d,%d", &x, &y);
-  // Window mode attaches the menu bar: its strip lies above the 1280 x 720 client picture.
-  constexpr int kMenu = 19;
   EXPECT_EQ(w, 1280);
   EXPECT_EQ(h, 720 + kMenu);
   y += kMenu;

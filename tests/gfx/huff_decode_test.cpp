@@ -139,7 +139,14 @@ TEST(HuffDecode, AgreesWithTheBitByBitReader) {
   std::mt19937 rng(11);
   for (int round = 0; round < 300; ++round) {
     std::vector<uint8_t> packed;
-    if (round % 2) {
+    if (round % 10 == 5) {
+      // Long streams with codes longer than one lookup resolves, cut anywhere.
+      std::vector<uint8_t> in(1000 + rng() % 20000);
+      std::geometric_distribution<int> geo(0.05 + 0.3 * (rng() % 8) / 8);
+      for (auto& b : in) b = static_cast<uint8_t>(std::min(geo(rng), 255));
+      packed = HuffPack(in);
+      if (rng() % 2) packed.resize(packed.size() - 1 - rng() % (packed.size() / 2));
+    } else if (round % 2) {
       std::vector<uint8_t> in(rng() % 300);
       int alphabet = 1 + static_cast<int>(rng() % 256);
       for (auto& b : in) b = static_cast<uint8_t>(rng() % alphabet);

@@ -1,9 +1,11 @@
 // Profile files, the registry store, drives, the shell, the executable's folder, the CPU class.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -120,15 +122,29 @@ TEST(SafeWriter, ReplacesTheFileWholeOrLeavesTheOldOne) {
   InvalidatePathCache();
   ASSERT_TRUE(WriteFileAtomic((dir + "\\SAVE.DAT").c_str(), "new!", 4));  // the file on disk, whatever its case
   std::vector<uint8_t> got;
-  ASSERT_TRUE(ReadWholeFile((dir + "/save.dat").c_str(), &got));
+  ASSERT_TRUE(ReadWholeFile((dir + "/save.dat").c_str(), &got, 1 << 20));
   EXPECT_EQ(std::string(got.begin(), got.end()), "new!");
   EXPECT_EQ(ListDirectory(dir.c_str()), std::vector<std::string>{"save.dat"});  // no temporary left
-  // When the new file cannot be written, the old one stays as it was.
-  mkdir((dir + "/save.dat.tmp").c_str(), 0755);
-  EXPECT_FALSE(WriteFileAtomic((dir + "/save.dat").c_str(), "lost", 4));
-  ASSERT_TRUE(ReadWholeFile((dir + "/save.dat").c_str(), &got));
+  // When the new file cannot be written whole (here: the file size limit cuts it), the old one
+  // stays as it was and no temporary is left.
+  {
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 2;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool wrote = WriteFileAtomic((dir + "/save.dat").c_str(), "lost", 4);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(wrote);
+  }
+  ASSERT_TRUE(ReadWholeFile((dir + "/save.dat").c_str(), &got, 1 << 20));
   EXPECT_EQ(std::string(got.begin(), got.end()), "new!");
-  rmdir((dir + "/save.dat.tmp").c_str());
+  EXPECT_EQ(ListDirectory(dir.c_str()), std::vector<std::string>{"save.dat"});
+  // A file larger than its reader takes is not read.
+  EXPECT_FALSE(ReadWholeFile((dir + "/save.dat").c_str(), &got, 3));
+  EXPECT_TRUE(ReadWholeFile((dir + "/save.dat").c_str(), &got, 4));
   // Nor does a failing rename (the target is a folder) leave its temporary behind.
   mkdir((dir + "/sub").c_str(), 0755);
   EXPECT_FALSE(WriteFileAtomic((dir + "/sub").c_str(), "x", 1));

@@ -160,6 +160,23 @@ TEST_F(Flow, MacroBodyDeclaresAndUsesVariables) {
   EXPECT_EQ(g_RootContext.m_pChild, nullptr);
 }
 
+// A macro name is its defining file's: the ^gsb back into that file and every ^ret reading it
+// again are silent, while another file's definition of the name is reported (once, as that file
+// is read once) and its body dropped.
+TEST_F(Flow, AMacroNameOfAnotherFileIsReportedOnce) {
+  Write("START", {u8"::START", u8"^macro(\"M\")", u8"debug(\"start's\")", u8"^endm", u8"%dbg=1", u8"M",
+                  u8"^gsb(OTHER)", u8"M", u8"^gsb(.AGAIN)", u8"M", u8"exit",
+                  u8"::AGAIN", u8"debug(\"again\")", u8"^ret", u8"::END"});
+  Write("OTHER", {u8"::START", u8"^macro(\"M\")", u8"debug(\"other's\")", u8"^endm", u8"M", u8"^ret", u8"::END"});
+  StartAfterLabel();
+  Run();
+  auto boxes = Boxes();
+  EXPECT_EQ(BoxesWith(boxes, "debugコマンド実行"),
+            (std::vector<std::string>{"start's", "start's", "start's", "again", "start's"}));
+  EXPECT_EQ(BoxesWith(boxes, "マクロ名設定エラー"), (std::vector<std::string>{"マクロ名 M は既に使用されています。"}));
+  EXPECT_EQ(boxes.size(), 6u);
+}
+
 TEST_F(Flow, MacroContextIsDroppedByJumps) {
   Write("START", {u8"::START", u8"^macro(\"JUMP\")", u8"debug(\"inmacro\")", u8"^go(.NEXT)", u8"debug(\"never\")",
                   u8"^endm", u8"%dbg=1", u8"JUMP", u8"debug(\"never\")", u8"::NEXT", u8"debug(\"next\")", u8"exit",

@@ -104,14 +104,15 @@ TEST_F(LoadTest, MacrosTakeNoNumbersAndReloadsKeepTheNumbering) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(LoadTest, MacroKnownFromAnotherFileIsReadSilently) {
+TEST_F(LoadTest, MacroOfAnotherFileIsReportedAndItsOwnFileReadsSilently) {
   ASSERT_TRUE(WriteScriptTxt(Dir(), "A", kMacros));
   ASSERT_TRUE(WriteScriptTxt(Dir(), "B", ScriptText({u8"::START", u8"^macro(\"M\")", u8"other", u8"^endm", u8"y",
                                                      u8"::END"})));
   ScrLoadFile("A", nullptr);
   ScrLoadFile("B", nullptr);  // as a ^gsb into B does
   EXPECT_EQ(Lines(), (std::vector<std::string>{"::START", "y", "::END"}));
-  ScrLoadFile("A", "L");  // and the ^ret back into A
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{"マクロ名設定エラー", "マクロ名 M は既に使用されています。"}}));
+  ScrLoadFile("a", "L");  // and the ^ret back into A (file names match in any case)
   EXPECT_EQ(Lines(), (std::vector<std::string>{"::START", "cmd", "::L", "x", "::END"}));
   EXPECT_EQ(g_RootContext.m_nLine, 4);
   EXPECT_EQ(Lines(NodeList(NamedListFind(g_pMacros, "M"))).size(), 2u);

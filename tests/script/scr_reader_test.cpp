@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,23 @@ struct ReaderCase {
   std::vector<std::u8string> statements;
   std::vector<std::pair<std::u8string, std::u8string>> boxes;  // caption, text
 };
+
+// Failure messages and the test list name a case by what it shows.
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.what; }
+std::string CaseName(const ::testing::TestParamInfo<ReaderCase>& info) {
+  std::string name;
+  bool upper = true;
+  for (const char* p = info.param.what; *p; ++p) {
+    const char ch = *p;
+    if (std::isalnum(static_cast<unsigned char>(ch))) {
+      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+      upper = false;
+    } else {
+      upper = true;
+    }
+  }
+  return name;
+}
 
 class ReaderTest : public ScriptTest, public ::testing::WithParamInterface<ReaderCase> {};
 
@@ -93,7 +112,7 @@ const ReaderCase kReaderCases[] = {
      {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReaderTest, ::testing::ValuesIn(kReaderCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderTest, ::testing::ValuesIn(kReaderCases), CaseName);
 
 TEST_F(ScriptTest, CommentAndIgnoredLinesAndNumbers) {
   Load(ScriptText({u8"::START", u8"a", u8"#c", u8"b", u8">1", u8"c", u8"::END"}));

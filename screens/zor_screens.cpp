@@ -1,0 +1,122 @@
+// The runners of the game object: each screen is a member of the screen set of the game object
+// that runs it, built with the set and kept for its life (a screen closed by a close request
+// stays closed).
+#include <memory>
+#include <string>
+
+#include "app/CWindow.h"
+#include "app/CZorBase.h"
+#include "app/app_base.h"
+#include "app/game_calls.h"
+#include "screens/CBlandLogo.h"
+#include "screens/CMsgMode.h"
+#include "screens/pending_screen.h"
+#include "screens/screen_runner.h"
+#include "screens/zor_screens.h"
+
+namespace {
+
+struct ScreenSet {
+  CZorBase* owner = nullptr;
+  CBlandLogo logo;
+  CMsgMode msg;
+  // Built by their own work; until then they end at once.
+  PendingScreen save{"CSaveMode"};
+  PendingScreen config{"CConfigMode"};
+  PendingScreen end{"CEndMode"};
+  PendingScreen movie{"CMovieMode"};
+  PendingScreen cg{"CCGMode"};
+  PendingScreen h{"CHMode"};
+  PendingScreen bgm{"CBGMMode"};
+  PendingScreen stigma{"CStigmaMode"};
+};
+
+IWinHookList* Hooks() { return g_cApp.m_pWindow ? &g_cApp.m_pWindow->Hooks() : nullptr; }
+
+class ZorScreens : public GameScreens {
+ public:
+  ScreenSet& Of(CZorBase* zor) {
+    if (!m_pSet || m_pSet->owner != zor) {
+      m_pSet = std::make_unique<ScreenSet>();
+      m_pSet->owner = zor;
+    }
+    return *m_pSet;
+  }
+  void Reset() { m_pSet.reset(); }
+
+  int RunPending(CZorBase* zor, PendingScreen* screen, bool greyQuit = false) {
+    return RunScreen(
+        zor, screen, [&] { return screen->Run(zor->m_hWnd, Vs4Desc(), zor->m_pKeyManager, Hooks()); }, greyQuit);
+  }
+
+  void RunCGMode(CZorBase* zor) override { RunPending(zor, &Of(zor).cg); }
+  void RunHMode(CZorBase* zor) override { RunPending(zor, &Of(zor).h); }
+  void RunBGMMode(CZorBase* zor) override { RunPending(zor, &Of(zor).bgm); }
+  void RunEndMode(CZorBase* zor) override { RunPending(zor, &Of(zor).end); }
+  // A screen that could not run (-1) reports nothing.
+  int RunConfigMode(CZorBase* zor) override { return RunPending(zor, &Of(zor).config) > 0 ? 1 : 0; }
+  int RunStigmaMode(CZorBase* zor, int) override { return RunPending(zor, &Of(zor).stigma) > 0 ? 1 : 0; }
+  void QuickSave(CZorBase* zor) override {
+    if (!zor->m_bSaveEnabled) return;
+    Of(zor).save.m_pFadeTable = &zor->m_byFadeTable[0][0];
+  }
+  int QuickLoad(CZorBase* zor) override {
+    if (!zor->m_bLoadEnabled) return 0;
+    Of(zor).save.m_pFadeTable = &zor->m_byFadeTable[0][0];
+    return 0;
+  }
+  int RunSaveMenu(CZorBase* zor) override {
+    if (!zor->m_bSaveEnabled) return 0;
+    return RunPending(zor, &Of(zor).save) >= 0 ? 1 : 0;
+  }
+  int RunLoadMenu(CZorBase* zor) override {
+    if (!zor->m_bLoadEnabled) return 0;
+    return RunPending(zor, &Of(zor).save) > 0 ? 1 : 0;
+  }
+  void RunMovieMode(CZorBase* zor, const char*, int, int) override { RunPending(zor, &Of(zor).movie, true); }
+  int ConfigModeActive() override { return 0; }
+  void CreateEditWindows(plat::HWND) override {}
+  void StartMoviePlayer(plat::HWND) override {}
+
+  int RunBlandLogo(CZorBase* zor) override {
+    // The game object's start greys the menu itself; the closed test and the hook-in are done
+    // here for the logo.
+    CBlandLogo& logo = Of(zor).logo;
+    if (logo.m_bClosed) return 1;
+    logo.HookIn(zor->m_hWnd, Vs4Desc(), zor->m_pKeyManager, Hooks());
+    logo.m_pFadeTable = &zor->m_byFadeTable[0][0];
+    TranscriptScreen(&logo, "open");
+    int result = logo.Run(Vs4Desc(), zor->m_hWnd, SecondaryDesc(zor));
+    TranscriptScreen(&logo, std::to_string(result));
+    if (logo.m_pHookList) logo.m_pHookList->Remove(&logo);
+    return logo.m_bClosed;
+  }
+
+  int RunMsgMode(CZorBase* zor, int kind) override {
+    CMsgMode& box = Of(zor).msg;
+    // Never a box over another box or dialog, nor over a playing movie.
+    if (zor->m_bMsgModeBusy || g_nScreenBoxesOpen > 0 || g_GameCalls.sound->IsMovieRunning()) return 2;
+    zor->m_bMsgModeBusy = 1;
+    zor->SetMenuBusy(0);
+    box.m_pFadeTable = &zor->m_byFadeTable[0][0];
+    TranscriptScreen(&box, "open");
+    int result = box.Run(kind, Vs4Desc(), zor->m_hWnd, zor->m_pKeyManager, g_GameCalls.sound, Hooks());
+    TranscriptScreen(&box, std::to_string(result));
+    UnhookScreen(&box);
+    zor->SetMenuBusy(1);
+    zor->m_bMsgModeBusy = 0;
+    return result;
+  }
+
+ private:
+  std::unique_ptr<ScreenSet> m_pSet;
+};
+
+ZorScreens g_screens;
+
+}  // namespace
+
+GameScreens* ZorScreenCalls(bool reset) {
+  if (reset) g_screens.Reset();
+  return &g_screens;
+}
