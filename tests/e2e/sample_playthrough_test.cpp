@@ -43,6 +43,24 @@ struct Playthrough {
   }
 };
 
+// The brand logos fade in and out before the opening runs; the timelines count from the end of
+// the start-up without them, and are moved behind the logos here.
+constexpr int kLogosMs = 4500;
+
+std::string BehindTheLogos(const std::string& timeline) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < timeline.size()) {
+    size_t end = timeline.find('\n', pos);
+    if (end == std::string::npos) end = timeline.size();
+    const std::string line = timeline.substr(pos, end - pos);
+    const size_t space = line.find(' ');
+    out += std::to_string(std::stoi(line.substr(0, space)) + kLogosMs) + line.substr(space) + "\n";
+    pos = end + 1;
+  }
+  return out;
+}
+
 // The sample folder of the build, linked into a folder of its own so that each run starts without
 // saved data. `@NAME` in the timeline stands for a capture path in that folder.
 Playthrough Play(std::string timeline, const std::string& maxMs, bool intoTheStory = false) {
@@ -69,13 +87,13 @@ Playthrough Play(std::string timeline, const std::string& maxMs, bool intoTheSto
     size_t end = timeline.find('\n', at);
     timeline.replace(at, end - at, p.dir + "/" + timeline.substr(at + 1, end - at - 1) + ".png");
   }
-  std::ofstream(p.dir + "/timeline.txt") << timeline;
+  std::ofstream(p.dir + "/timeline.txt") << BehindTheLogos(timeline);
   const char* asan = std::getenv("ASAN_OPTIONS");
   p.result = zor_test::RunProcess({"timeout", "-k", "5", "90", p.dir + "/zor"},
                                   {{"ZOR_PLATFORM", "headless"},
                                    {"ZOR_TIMELINE", p.dir + "/timeline.txt"},
                                    {"ZOR_TRANSCRIPT", p.dir + "/transcript.txt"},
-                                   {"ZOR_MAX_MS", maxMs},
+                                   {"ZOR_MAX_MS", std::to_string(std::stoi(maxMs) + kLogosMs)},
                                    {"XDG_RUNTIME_DIR", p.dir},
                                    {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
   p.transcript = zor_test::ReadTextFile(p.dir + "/transcript.txt");
@@ -96,7 +114,7 @@ std::string Str(std::array<int, 3> c) {
 
 namespace {
 
-const std::string kTitle = "title Halvenmoor\n";
+const std::string kTitle = "title Halvenmoor\nscreen CBlandLogo open\nscreen CBlandLogo 0\n";
 const std::array<int, 3> kStartFace = {120, 60, 60}, kHovered = {250, 230, 160}, kQuitFace = {90, 90, 90};
 const std::array<int, 3> kMoon = {250, 240, 200};
 
@@ -150,6 +168,15 @@ int GlobalInt(const Playthrough& p, const char* name) {
   return v;
 }
 
+// The lines of the story as the transcript records them.
+const std::string kOpening = zor_test::Utf8(u8"text アンナ | 霧の向こうに、古い屋敷が見える。\n");
+const std::string kToTheChoice = kOpening + zor_test::Utf8(u8"text トマス | 行ってみようか、それとも引き返そうか。\n"
+                                                               u8"choices 屋敷へ行く | 村へ戻る\n");
+const std::string kManor = zor_test::Utf8(u8"chosen 0\ntext アンナ | 扉の奥は、ひどく冷えている。\n"
+                                          u8"text トマス | ここが物語の終わりだ。\n");
+const std::string kVillage = zor_test::Utf8(u8"chosen 1\ntext アンナ | 村の灯りが、雨の中でにじんでいる。\n"
+                                            u8"text トマス | 今夜は宿で休もう。\n");
+
 // Two lines on the moor, then the choice, taken with the keys.
 std::string ToTheChoice(const std::string& keys) {
   std::string t = "3950 capture @moor\n4000 click 640 300\n5000 click 640 300\n";
@@ -163,26 +190,37 @@ std::string ToTheChoice(const std::string& keys) {
 }
 
 TEST(SamplePlaythrough, TheMoorThenTheManorToItsEndAndTheOpeningAgain) {
-  Playthrough p = Play(ToTheChoice("r") +
+  Playthrough p = Play(ToTheChoice("dr") +
                            "10000 capture @room\n10500 click 640 300\n12500 capture @cg\n13000 click 640 300\n"
                            "15500 capture @back\n",
                        "16000", true);
   EXPECT_EQ(p.result.status, 0) << p.result.output;
-  EXPECT_EQ(p.transcript, kTitle + "exit 0\n");
+  // The ending leads back to the opening, which here goes into the story again.
+  EXPECT_EQ(p.transcript, kTitle + kToTheChoice + kManor + kOpening + "exit 0\n");
   const Frame moor = p.Shot("moor"), room = p.Shot("room"), cg = p.Shot("cg"), back = p.Shot("back");
   ASSERT_TRUE(moor.ok && room.ok && cg.ok && back.ok);
   EXPECT_TRUE(Near(moor.At(760, 400), {150, 40, 50})) << "the speaker, her left edge at the centre: " << Str(moor.At(760, 400));
-  EXPECT_TRUE(Near(moor.At(100, 650), {70, 110, 60})) << "on the moor: " << Str(moor.At(100, 650));
+  EXPECT_TRUE(Near(moor.At(20, 650), {70, 110, 60})) << "on the moor, beside the window: " << Str(moor.At(20, 650));
   // The fog lies over the room: every probe is lighter than the bare wall and floor.
-  for (auto [x, y] : {std::pair{100, 100}, {1200, 300}, {300, 650}}) {
+  for (auto [x, y] : {std::pair{100, 100}, {1200, 300}, {700, 80}}) {
     const auto c = room.At(x, y);
-    EXPECT_GT(c[1], y < 520 ? 60 + 15 : 40 + 15) << x << "," << y << ": " << Str(c);
+    EXPECT_GT(c[1], 60 + 15) << x << "," << y << ": " << Str(c);
   }
   EXPECT_TRUE(Near(cg.At(640 + 165, 330), {240, 200, 120})) << "the ending's picture: " << Str(cg.At(805, 330));
   EXPECT_EQ(GlobalInt(p, "CG_END1"), 1) << "the ending's picture is recorded as seen";
   // The ending goes back to the opening, which here leads into the story again: the moor's sky.
   EXPECT_TRUE(Near(back.At(980, 170), {139, 164, 197})) << "the opening again: " << Str(back.At(980, 170));
   ExpectLikeGolden(p, "cg", "sample_manor_end");
+}
+
+TEST(SamplePlaythrough, TheVillageBranchEndsInItsOwnColourAndLeavesTheEndingUnseen) {
+  Playthrough p = Play(ToTheChoice("ddr") + "9000 click 640 300\n11000 capture @dusk\n11500 click 640 300\n14000 capture @back\n", "14500", true);
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  EXPECT_EQ(p.transcript, kTitle + kToTheChoice + kVillage + kOpening + "exit 0\n");
+  const Frame dusk = p.Shot("dusk"), back = p.Shot("back");
+  ASSERT_TRUE(dusk.ok && back.ok);
+  EXPECT_TRUE(Near(dusk.At(100, 100), {40, 40, 60})) << "the fill colour of the village: " << Str(dusk.At(100, 100));
+  EXPECT_NE(GlobalInt(p, "CG_END1"), 1);
 }
 
 }  // namespace
