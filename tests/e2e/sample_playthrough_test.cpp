@@ -223,4 +223,18 @@ TEST(SamplePlaythrough, TheVillageBranchEndsInItsOwnColourAndLeavesTheEndingUnse
   EXPECT_NE(GlobalInt(p, "CG_END1"), 1);
 }
 
+// The title's buttons: the first starts the story, the last asks whether to quit.
+TEST(SamplePlaythrough, TheTitlesButtonsStartTheStoryOrAskToQuit) {
+  const struct {
+    int y;
+    std::string after;
+  } cases[] = {{455, kOpening}, {635, "screen CMsgMode open\n"}};
+  for (const auto& c : cases) {
+    const std::string at = " 640 " + std::to_string(c.y) + "\n";
+    Playthrough p = Play("3500 move" + at + "3800 click" + at, "6500");
+    EXPECT_EQ(p.result.status, 0) << p.result.output;
+    EXPECT_EQ(p.transcript, kTitle + c.after + "exit 0\n") << c.y;
+  }
+}
+
 }  // namespace
