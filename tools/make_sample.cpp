@@ -193,7 +193,11 @@ int main(int argc, char** argv) {
   for (const char* name : {"qload_yn.abm", "end_yn.abm", "title_yn.abm", "cfini_yn.abm"}) grp.push_back({name, yesNo});
   ok = zor_test::WriteArchiveFile(dir + "/GRP.QVA", grp) && ok;
   ok = zor_test::WriteArchiveFile(dir + "/BGM.QVA", {{"BGM01.ogg", Ogg(220, 4.0, 2)}}) && ok;
-  ok = zor_test::WriteArchiveFile(dir + "/SE.QVA", {{"SE01.ogg", Ogg(880, 0.5, 1)}}) && ok;
+  // The screens' system voices "aa_sys00" .. "aa_sys07" (the logo's jingle first), then the story's.
+  std::vector<zor_test::ArcMember> se = {{"SE01.ogg", Ogg(880, 0.5, 1)}};
+  for (int i = 0; i < 8; ++i)
+    se.push_back({"aa_sys0" + std::to_string(i) + ".ogg", Ogg(523 + 60 * i, i == 0 ? 1.0 : 0.25, 1)});
+  ok = zor_test::WriteArchiveFile(dir + "/SE.QVA", se) && ok;
   ok = zor_test::WriteArchiveFile(dir + "/CV.QVA", {{"ANNA0001.ogg", Ogg(330, 1.5, 1)}}) && ok;
 
   // The opening movie, made by the ffmpeg command line as the tests' movies are; a build

@@ -36,6 +36,7 @@ struct Playthrough {
   std::string dir;
   zor_test::ProcessResult result;
   std::string transcript;
+  std::string sounds;  // the transcript's "sound <channel> ..." lines
   Frame Shot(const std::string& name) const {
     Frame f;
     f.ok = zor_test::ReadPng(dir + "/" + name + ".png", &f.rgb, &f.w, &f.h) && f.w == 1280 && f.h == 720;
@@ -96,7 +97,14 @@ Playthrough Play(std::string timeline, const std::string& maxMs, bool intoTheSto
                                    {"ZOR_MAX_MS", std::to_string(std::stoi(maxMs) + kLogosMs)},
                                    {"XDG_RUNTIME_DIR", p.dir},
                                    {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
-  p.transcript = zor_test::ReadTextFile(p.dir + "/transcript.txt");
+  // The sound lines are kept apart: the story's comparisons follow its text, choices and screens.
+  const std::string written = zor_test::ReadTextFile(p.dir + "/transcript.txt");
+  for (size_t at = 0; at < written.size();) {
+    size_t end = written.find('\n', at);
+    end = end == std::string::npos ? written.size() : end + 1;
+    (written.compare(at, 6, "sound ") == 0 ? p.sounds : p.transcript) += written.substr(at, end - at);
+    at = end;
+  }
   return p;
 }
 
@@ -197,6 +205,8 @@ TEST(SamplePlaythrough, TheMoorThenTheManorToItsEndAndTheOpeningAgain) {
   EXPECT_EQ(p.result.status, 0) << p.result.output;
   // The ending leads back to the opening, which here goes into the story again.
   EXPECT_EQ(p.transcript, kTitle + kToTheChoice + kManor + kOpening + "exit 0\n");
+  EXPECT_NE(p.sounds.find("sound 0 BGM01.ogg\n"), std::string::npos) << p.sounds;
+  EXPECT_NE(p.sounds.find("sound 3 aa_sys00.ogg\n"), std::string::npos) << "the logo's jingle: " << p.sounds;
   const Frame moor = p.Shot("moor"), room = p.Shot("room"), cg = p.Shot("cg"), back = p.Shot("back");
   ASSERT_TRUE(moor.ok && room.ok && cg.ok && back.ok);
   EXPECT_TRUE(Near(moor.At(760, 400), {150, 40, 50})) << "the speaker, her left edge at the centre: " << Str(moor.At(760, 400));
