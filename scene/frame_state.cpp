@@ -21,6 +21,16 @@ void ClearPendKeepBacklog() {
   if (g_nPendState != PND_BACKLOG) g_nPendState = PND_NONE;
 }
 
+void ReleasePageEndPending() {
+  switch (g_nPendState) {
+    case PND_WAIT: case PND_CLICK: case PND_EFFECT: case PND_FADE: case PND_MOVIE: case PND_SLCT: case PND_BTN:
+    case PND_BACKLOG:
+      return;
+    default:
+      g_nPendState = PND_NONE;
+  }
+}
+
 uint32_t KnownPendState(uint32_t state) {
   switch (state) {
     case PND_NONE: case PND_EFFECT: case PND_WAIT: case PND_CLICK: case PND_PPROMPT: case PND_FPROMPT:

@@ -26,6 +26,10 @@ inline bool IsSkipping() { return g_nSkipState == SKIP_CTRL || g_nSkipState == S
 
 // Ends a wait: the pending state becomes PND_NONE unless the backlog is open.
 void ClearPendKeepBacklog();
+// The end of a text page releases what the page held (its prompt, its text) but not a wait the
+// script began after the page end was queued: a choice queues it with nothing pending, and the
+// script runs on to its `wait` or `pause` before the effect step ends the page.
+void ReleasePageEndPending();
 // A pending state restored from outside (a game save, the backlog's saved value): a value that is
 // not one of the states becomes PND_NONE, so that the script never waits for nothing.
 uint32_t KnownPendState(uint32_t state);

@@ -6,6 +6,7 @@
 #include "scene/CWeather.h"
 #include "scene/frame_state.h"
 #include "scene/message_input.h"
+#include "scene/return_to_title.h"
 #include "scene/scene_frame.h"
 #include "scene/scene_pictures.h"
 #include "scene/scene_seams.h"
@@ -31,7 +32,7 @@ void ZorGameScene::ToggleMessageWindows() { ::ToggleMessageWindows(); }
 void ZorGameScene::OnKeyCommand(int bit) { ::OnKeyCommand(bit); }
 void ZorGameScene::ToggleSkipMode() { ::ToggleSkipMode(); }
 void ZorGameScene::MoveCursorToChoice() { ::MoveCursorToChoice(); }
-void ZorGameScene::ReturnToTitle(plat::HWND) {}
+void ZorGameScene::ReturnToTitle(plat::HWND hWnd) { ::ReturnToTitle(hWnd); }
 void ZorGameScene::LoadNameWindow(CZorBase* zor) { LoadGameNameWindow(zor); }
 void ZorGameScene::LoadMessageCells(CZorBase* zor) { LoadGameMessageCells(zor); }
 void ZorGameScene::ReleaseNameWindowAndCells(CZorBase* zor) { ReleaseGamePictures(zor); }

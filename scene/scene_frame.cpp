@@ -115,7 +115,7 @@ void RunSceneFrame() {
     PopEffect();
     EmptyPageText();
     g_bFrameStepReady = 0;
-    ClearPendKeepBacklog();
+    ReleasePageEndPending();
   }
   if (g_nPendState == PND_NONE) {
     g_bFrameStepReady = 1;

@@ -92,7 +92,7 @@ int EndPage(int code) {
   g_RootContext.m_pTextMark = g_pTextBuffer;
   g_RootContext.m_pTextPos = g_pTextBuffer;
   g_bFrameStepReady = 0;
-  ClearPendKeepBacklog();
+  ReleasePageEndPending();
   return 0;
 }
 

@@ -117,9 +117,8 @@ TEST(MessageTextEndToEnd, AChoiceTakenByMouseIsInTheTranscript) {
   // The story starts once the sound channels are up (about two seconds in). In script mode 1
   // clicks count: the text line waits at its prompt; a click shows the list below it (line 1 at
   // y 440 + 30 + 32); the cursor goes over the second item (one line pitch lower) and clicks it.
-  // The end of the choice's page, run by the effect step, ends the waits the script has begun by
-  // then: two short waits take that end before the pause that holds the story.
-  const PageRun r = RunScript(u8"mode(1)\r\nあ\r\n/はい/いいえ//\r\nwait(10)\r\nwait(10)\r\npause\r\n",
+  // The pause after the choice holds the story until the quit.
+  const PageRun r = RunScript(u8"mode(1)\r\nあ\r\n/はい/いいえ//\r\npause\r\n",
                               "5000 click 300 300\n5500 move 200 550\n6000 click 200 550\n7000 quit\n", false);
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.transcript, zor_test::Utf8(u8"title Halvenmoor\n"

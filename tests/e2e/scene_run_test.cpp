@@ -88,9 +88,7 @@ TEST(StoryRun, CtrlHeldEndsTheWaitsAndTheCloseBoxStillEndsALoopingScript) {
 // A text line in a window, a click, then a wait: the wait takes its time after the click and the
 // script goes on by itself; a choice after a clicked text waits for the choice.
 TEST(StoryRun, TextClickWaitAndTextClickChoiceBehaveAsThePlayerExpects) {
-  // The transcript's story lines: the text when it starts typing, the list when it is shown. After
-  // the choice the end of its page, run by the effect step, ends the waits begun before it: two
-  // short waits take that end, the pause then holds.
+  // The transcript's story lines: the text when it starts typing, the list when it is shown.
   const std::string kText = zor_test::Utf8(u8"text  | テキスト\n");
   const std::string kChoices = zor_test::Utf8(u8"choices はい | いいえ\n");
   const std::vector<std::u8string> wait = {u8"mode(1)", u8"%dbg=1", u8"wnd(1)", u8"テキスト",
@@ -104,13 +102,32 @@ TEST(StoryRun, TextClickWaitAndTextClickChoiceBehaveAsThePlayerExpects) {
   EXPECT_EQ(unclicked.transcript, "title Halvenmoor\n" + kText + "exit 0\n") << "the text waits for the player";
 
   const std::vector<std::u8string> choice = {u8"mode(1)", u8"%dbg=1", u8"wnd(1)", u8"テキスト",
-                                             u8"/はい/いいえ//", u8"wait(10)", u8"wait(10)", u8"debug(\"chosen\")", u8"pause"};
+                                             u8"/はい/いいえ//", u8"debug(\"chosen\")", u8"pause"};
   StoryResult waiting = RunStory(choice, "4000 click 640 300\n", {{"ZOR_MAX_MS", "6000"}});
   EXPECT_EQ(waiting.transcript, "title Halvenmoor\n" + kText + kChoices + "exit 0\n") << "the choice list waits";
-  StoryResult chosen =
-      RunStory(choice, "4000 click 640 300\n4500 key down 0xD0\n4550 key up 0xD0\n4700 key down 0x1C\n4750 key up 0x1C\n",
-               {{"ZOR_MAX_MS", "6000"}});
+  const std::string kChoose = "4000 click 640 300\n4500 key down 0xD0\n4550 key up 0xD0\n4700 key down 0x1C\n4750 key up 0x1C\n";
+  StoryResult chosen = RunStory(choice, kChoose, {{"ZOR_MAX_MS", "6000"}});
   EXPECT_EQ(chosen.transcript, "title Halvenmoor\n" + kText + kChoices + "chosen 0\n" + DebugBox("chosen") + "exit 0\n");
+
+  // What follows the choice waits as it would anywhere: the end of the choice's page, run by the
+  // next effect step, leaves the script's own wait alone.
+  struct AfterChoice {
+    std::u8string wait;
+    std::string extra, maxMs;
+    bool shown;
+  };
+  for (const AfterChoice& c : std::vector<AfterChoice>{{u8"wait(1000)", "", "5500", false},
+                                                       {u8"wait(1000)", "", "6000", true},
+                                                       {u8"pause", "", "6500", false},
+                                                       {u8"pause", "5500 click 640 300\n", "6500", true}}) {
+    StoryResult r = RunStory({u8"mode(1)", u8"%dbg=1", u8"wnd(1)", u8"テキスト", u8"/はい/いいえ//", c.wait,
+                              u8"debug(\"after\")", u8"pause"},
+                             kChoose + c.extra, {{"ZOR_MAX_MS", c.maxMs}});
+    EXPECT_EQ(r.result.status, 0) << r.result.output;
+    EXPECT_EQ(r.transcript, "title Halvenmoor\n" + kText + kChoices + "chosen 0\n" +
+                                std::string(c.shown ? DebugBox("after") : "") + "exit 0\n")
+        << Utf8(c.wait.c_str()) << " " << c.maxMs;
+  }
 }
 
 }  // namespace

@@ -379,6 +379,24 @@ TEST_F(ScreenEffectText, TheEndOfAPageClearsItAndLetsTheScriptGoOn) {
   }
 }
 
+// A choice queues the end of its page with nothing pending and the script runs on before the
+// effect step: the page end releases only what the page held, never the script's next wait.
+TEST_F(ScreenEffectText, TheEndOfAPageReleasesThePageButNotAWaitTheScriptBegan) {
+  const std::vector<std::pair<uint32_t, uint32_t>> cases = {
+      {PND_NONE, PND_NONE},     {PND_FPROMPT, PND_NONE}, {PND_PPROMPT, PND_NONE},   {PND_WAIT, PND_WAIT},
+      {PND_CLICK, PND_CLICK},   {PND_EFFECT, PND_EFFECT}, {PND_FADE, PND_FADE},     {PND_SLCT, PND_SLCT},
+      {PND_BTN, PND_BTN},       {PND_MOVIE, PND_MOVIE},   {PND_BACKLOG, PND_BACKLOG}};
+  for (int code : {EFC_PAGE_END, EFC_PAGE_END_QUIET}) {
+    for (auto [before, after] : cases) {
+      SetEffect(code, 0);
+      g_nPendState = before;
+      RunEffectFrame();
+      EXPECT_EQ(g_EffectQueue[0].code, 0) << code << " " << before;
+      EXPECT_EQ(g_nPendState, after) << code << " " << before;
+    }
+  }
+}
+
 TEST_F(ScreenEffectText, TheInstantUpdateShowsTheComposedLayersAndTheText) {
   Paint(g_pVs2, NewPixel);
   Paint(g_pVs4, OldPixel);
