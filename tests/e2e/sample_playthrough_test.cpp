@@ -44,9 +44,10 @@ struct Playthrough {
   }
 };
 
-// The brand logos fade in and out before the opening runs; the timelines count from the end of
-// the start-up without them, and are moved behind the logos here.
-constexpr int kLogosMs = 4500;
+// The brand logos fade in and out before the opening runs, the first held until its jingle has
+// been silent for a second; the timelines count from the end of the start-up without them, and
+// are moved behind the logos here.
+constexpr int kLogosMs = 5250;
 
 std::string BehindTheLogos(const std::string& timeline) {
   std::string out;
@@ -200,8 +201,8 @@ std::string ToTheChoice(const std::string& keys) {
 TEST(SamplePlaythrough, TheMoorThenTheManorToItsEndAndTheOpeningAgain) {
   Playthrough p = Play(ToTheChoice("dr") +
                            "10000 capture @room\n10500 click 640 300\n12500 capture @cg\n13000 click 640 300\n"
-                           "15500 capture @back\n",
-                       "16000", true);
+                           "17500 capture @back\n",
+                       "18000", true);
   EXPECT_EQ(p.result.status, 0) << p.result.output;
   // The ending leads back to the opening, which here goes into the story again.
   EXPECT_EQ(p.transcript, kTitle + kToTheChoice + kManor + kOpening + "exit 0\n");
@@ -224,7 +225,7 @@ TEST(SamplePlaythrough, TheMoorThenTheManorToItsEndAndTheOpeningAgain) {
 }
 
 TEST(SamplePlaythrough, TheVillageBranchEndsInItsOwnColourAndLeavesTheEndingUnseen) {
-  Playthrough p = Play(ToTheChoice("ddr") + "9000 click 640 300\n11000 capture @dusk\n11500 click 640 300\n14000 capture @back\n", "14500", true);
+  Playthrough p = Play(ToTheChoice("ddr") + "9000 click 640 300\n11000 capture @dusk\n11500 click 640 300\n16500 capture @back\n", "17000", true);
   EXPECT_EQ(p.result.status, 0) << p.result.output;
   EXPECT_EQ(p.transcript, kTitle + kToTheChoice + kVillage + kOpening + "exit 0\n");
   const Frame dusk = p.Shot("dusk"), back = p.Shot("back");
