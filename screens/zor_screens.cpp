@@ -9,6 +9,7 @@
 #include "app/app_base.h"
 #include "app/game_calls.h"
 #include "screens/CBlandLogo.h"
+#include "screens/CEndMode.h"
 #include "screens/CMsgMode.h"
 #include "screens/pending_screen.h"
 #include "screens/screen_runner.h"
@@ -20,10 +21,10 @@ struct ScreenSet {
   CZorBase* owner = nullptr;
   CBlandLogo logo;
   CMsgMode msg;
+  CEndMode end;
   // Built by their own work; until then they end at once.
   PendingScreen save{"CSaveMode"};
   PendingScreen config{"CConfigMode"};
-  PendingScreen end{"CEndMode"};
   PendingScreen movie{"CMovieMode"};
   PendingScreen cg{"CCGMode"};
   PendingScreen h{"CHMode"};
@@ -52,7 +53,10 @@ class ZorScreens : public GameScreens {
   void RunCGMode(CZorBase* zor) override { RunPending(zor, &Of(zor).cg); }
   void RunHMode(CZorBase* zor) override { RunPending(zor, &Of(zor).h); }
   void RunBGMMode(CZorBase* zor) override { RunPending(zor, &Of(zor).bgm); }
-  void RunEndMode(CZorBase* zor) override { RunPending(zor, &Of(zor).end); }
+  void RunEndMode(CZorBase* zor) override {
+    CEndMode& end = Of(zor).end;
+    RunScreen(zor, &end, [&] { return end.Run(Vs4Desc(), SecondaryDesc(zor), zor->m_hWnd, zor->m_pKeyManager, Hooks()); });
+  }
   // A screen that could not run (-1) reports nothing.
   int RunConfigMode(CZorBase* zor) override { return RunPending(zor, &Of(zor).config) > 0 ? 1 : 0; }
   int RunStigmaMode(CZorBase* zor, int) override { return RunPending(zor, &Of(zor).stigma) > 0 ? 1 : 0; }
