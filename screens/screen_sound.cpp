@@ -4,6 +4,7 @@
 
 #include "app/game_calls.h"
 #include "script/scene_calls.h"
+#include "sound/SoundChannel.h"
 
 namespace {
 constexpr uint32_t kPendBacklog = 0x80000000u;
@@ -27,3 +28,9 @@ void PlaySystemVoice(const char* name) {
 }
 
 int IsSePlaying() { return g_GameCalls.sound->IsChannelLoaded(kSeSlot0Channel) ? 1 : 0; }
+
+void StopVoiceChannel() {
+  GameSound* sound = g_GameCalls.sound;
+  if (sound->IsChannelLoaded(SND_VOICE)) g_Sound.channels[SND_VOICE].m_bFinished = 1;
+  sound->StopChannel(SND_VOICE);
+}

@@ -10,3 +10,5 @@ void StopSeSlot0();
 void PlaySystemVoice(const char* name);
 // 1 while effect slot 0 has a file loaded.
 int IsSePlaying();
+// A loaded voice marked finished (its speakers' mouths rest), then the voice channel stopped.
+void StopVoiceChannel();

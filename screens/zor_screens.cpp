@@ -13,6 +13,7 @@
 #include "screens/CCGMode.h"
 #include "screens/CHMode.h"
 #include "screens/CConfigMode.h"
+#include "screens/CEndMode.h"
 #include "screens/CMsgMode.h"
 #include "screens/pending_screen.h"
 #include "screens/screen_runner.h"
@@ -27,9 +28,9 @@ struct ScreenSet {
   CCGMode cg;
   CHMode h;
   CConfigMode config;
+  CEndMode end;
   // Built by their own work; until then they end at once.
   PendingScreen save{"CSaveMode"};
-  PendingScreen end{"CEndMode"};
   PendingScreen movie{"CMovieMode"};
   PendingScreen bgm{"CBGMMode"};
   PendingScreen stigma{"CStigmaMode"};
@@ -72,7 +73,10 @@ class ZorScreens : public GameScreens {
     });
   }
   void RunBGMMode(CZorBase* zor) override { RunPending(zor, &Of(zor).bgm); }
-  void RunEndMode(CZorBase* zor) override { RunPending(zor, &Of(zor).end); }
+  void RunEndMode(CZorBase* zor) override {
+    CEndMode& end = Of(zor).end;
+    RunScreen(zor, &end, [&] { return end.Run(Vs4Desc(), SecondaryDesc(zor), zor->m_hWnd, zor->m_pKeyManager, Hooks()); });
+  }
   // A screen that could not run (-1) reports nothing.
   int RunConfigMode(CZorBase* zor) override {
     CConfigMode& config = Of(zor).config;
