@@ -6,6 +6,7 @@
 #include "gfx/pix_copy.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "platform/headless/driver.h"
 #include "sound/SoundChannel.h"
 
 CMovieMode::~CMovieMode() { StopPlayer(); }
@@ -62,12 +63,16 @@ int CMovieMode::StartMovie() {
   m_Player.SetPos(m_nX, m_nY);
   if (m_Player.Open(m_szFile) == -1) return 0;
   m_Player.Play();
+  plat::headless::Transcript("movie " + plat::Cp932ToUtf8(m_szFile));
+  m_bPlaying = true;
   SetWorker(1);
   m_bPresent = 0;  // the movie's frames are the picture; the loop presents nothing of its own
   return 1;
 }
 
 void CMovieMode::StopMovie() {
+  if (m_bPlaying) plat::headless::Transcript("movie end");
+  m_bPlaying = false;
   m_Player.Close();
   SetWorker(0);
   m_bPresent = 1;

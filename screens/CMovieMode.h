@@ -45,4 +45,5 @@ class CMovieMode : public IProgMode {
   // The worker let run (1) or parked (0), never while it is inside a frame step.
   void SetWorker(int run) { m_Player.SetThreadRunning(run); }
   bool m_bStarted = false;
+  bool m_bPlaying = false;  // between a movie's start and its end (for the transcript)
 };
