@@ -122,6 +122,7 @@ int CZorBase::PumpFrame() {
 }
 
 void CZorBase::Term() {
+  if (g_GameCalls.screens) g_GameCalls.screens->StopMoviePlayer();
   SystemTerm();
   ReleasePictures();
 }

@@ -125,6 +125,8 @@ class GameScreens {
   // one for scaled full screen), each made with CChildEditWnd::Create(hWnd, x, y, cx, cy, id).
   virtual void CreateEditWindows(plat::HWND hWnd) = 0;
   virtual void StartMoviePlayer(plat::HWND hWnd) = 0;
+  // The movie player's worker ended, at the game object's teardown.
+  virtual void StopMoviePlayer() {}
 };
 
 struct GameCalls {

@@ -14,6 +14,7 @@
 #include "screens/CHMode.h"
 #include "screens/CConfigMode.h"
 #include "screens/CEndMode.h"
+#include "screens/CMovieMode.h"
 #include "screens/CMsgMode.h"
 #include "screens/pending_screen.h"
 #include "screens/screen_runner.h"
@@ -29,9 +30,9 @@ struct ScreenSet {
   CHMode h;
   CConfigMode config;
   CEndMode end;
+  CMovieMode movie;
   // Built by their own work; until then they end at once.
   PendingScreen save{"CSaveMode"};
-  PendingScreen movie{"CMovieMode"};
   PendingScreen bgm{"CBGMMode"};
   PendingScreen stigma{"CStigmaMode"};
 };
@@ -107,10 +108,22 @@ class ZorScreens : public GameScreens {
     if (!zor->m_bLoadEnabled) return 0;
     return RunPending(zor, &Of(zor).save) > 0 ? 1 : 0;
   }
-  void RunMovieMode(CZorBase* zor, const char*, int, int) override { RunPending(zor, &Of(zor).movie, true); }
+  void RunMovieMode(CZorBase* zor, const char* file, int x, int y) override {
+    CMovieMode& movie = Of(zor).movie;
+    movie.m_pFadeTable = &zor->m_byFadeTable[0][0];
+    RunScreen(
+        zor, &movie,
+        [&] { return movie.Run(Vs4Desc(), SecondaryDesc(zor), zor->m_hWnd, zor->m_pKeyManager, Hooks(), file, x, y); },
+        true);
+  }
   int ConfigModeActive() override { return m_pSet && m_pSet->config.m_bActive ? 1 : 0; }
   void CreateEditWindows(plat::HWND) override {}
-  void StartMoviePlayer(plat::HWND) override {}
+  void StartMoviePlayer(plat::HWND) override {
+    if (g_cApp.m_pZor) Of(g_cApp.m_pZor).movie.StartPlayer();
+  }
+  void StopMoviePlayer() override {
+    if (m_pSet) m_pSet->movie.StopPlayer();
+  }
 
   int RunBlandLogo(CZorBase* zor) override {
     // The game object's start greys the menu itself; the closed test and the hook-in are done
@@ -129,12 +142,15 @@ class ZorScreens : public GameScreens {
   int RunMsgMode(CZorBase* zor, int kind) override {
     CMsgMode& box = Of(zor).msg;
     // Never a box over another box or dialog, nor over a playing movie.
-    if (zor->m_bMsgModeBusy || g_nScreenBoxesOpen > 0 || g_GameCalls.sound->IsMovieRunning()) return 2;
+    if (zor->m_bMsgModeBusy || g_nScreenBoxesOpen > 0 || g_GameCalls.sound->IsMovieRunning() ||
+        Of(zor).movie.IsMovieRunning())
+      return 2;
     zor->m_bMsgModeBusy = 1;
     zor->SetMenuBusy(0);
     box.m_pFadeTable = &zor->m_byFadeTable[0][0];
     TranscriptScreen(&box, "open");
     int result = box.Run(kind, Vs4Desc(), zor->m_hWnd, zor->m_pKeyManager, g_GameCalls.sound, Hooks());
+    Of(zor).movie.ResumeMovie();  // nothing unless a movie is open and paused
     TranscriptScreen(&box, std::to_string(result));
     UnhookScreen(&box);
     zor->SetMenuBusy(1);
