@@ -23,42 +23,18 @@ CCGMode::~CCGMode() { AnimImageRelease(&m_ViewImage); }
 
 int CCGMode::Run(plat::HWND hWnd, CKeyManager* keyManager, IWinHookList* hooks, const ScreenDesc& screen,
                  const ScreenDesc& secondary, const ScreenDesc& scene, const std::string& exeDir) {
-  if (m_bClosed) return -1;
-  HookIn(hWnd, screen, keyManager, hooks);
-  m_hWndOwner = hWnd;
-  m_strExeDir = exeDir;
-  m_nResult = -1;
-  m_nReportedLists = 0;
-  CountLists();
-  if (!LoadList()) return -1;
-  if (!AttachView(&m_ScreenView, screen)) {
-    FreeList();
-    return -1;
-  }
-  if (AttachView(&m_SecondaryView, secondary)) PixBltCopy(&m_SecondaryView, &m_ScreenView, 0, 0, 1280, 720, 0, 0);
-  bool haveScene = AttachView(&m_SceneView, scene);
-  if (!MakeSurfaces("Album Backup Surface の作成に失敗しました。")) {
-    ReleaseSurfaces();
-    FreeList();
-    return -1;
-  }
-  int* inTick = g_cApp.m_pZor ? &g_cApp.m_pZor->m_bInTick : nullptr;
-  int keptInTick = inTick ? *inTick : 0;
-  if (inTick) *inTick = 0;
-  m_Font.Create(m_Screen.hdc, 18);
-  if (haveScene) PixBltCopy(&m_ScreenView, &m_SceneView, 0, 0, 1280, 720, 0, 0);
-  PaintAll();
-  Execute();
-  StopScreenVoice();
-  m_Font.Delete();
-  ReleaseSurfaces();
+  return RunGallery(hWnd, keyManager, hooks, screen, secondary, scene, exeDir,
+                    "Album Backup Surface の作成に失敗しました。")
+             ? m_nResult
+             : -1;
+}
+
+void CCGMode::Leave() {
   AnimImageRelease(&m_ViewImage);
   AnimImageInit(&m_ViewImage);
   FreeList();
-  if (haveScene) PixBltCopy(&m_ScreenView, &m_SceneView, 0, 0, 1280, 720, 0, 0);
+  if (m_bHaveScene) PixBltCopy(&m_ScreenView, &m_SceneView, 0, 0, 1280, 720, 0, 0);
   PaintAll();
-  if (inTick) *inTick = keptInTick;
-  return m_nResult;
 }
 
 void CCGMode::CountLists() {

@@ -29,10 +29,11 @@ class CCGMode : public GalleryGrid {
   void OnDecide() override;
   void OnCancel() override;
 
-  void CountLists();
-  bool LoadList();
+  void CountLists() override;
+  bool LoadList() override;
   bool ReloadList();
-  void FreeList();
+  void FreeList() override;
+  void Leave() override;
   int GroupFirstRecord(int g) const;
   void ScanPage();
   void DrawCount(int s, CBuffer* target);

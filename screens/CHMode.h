@@ -18,9 +18,10 @@ class CHMode : public GalleryGrid {
   void OnDecide() override;
   void OnCancel() override;
 
-  void CountLists();
-  bool LoadList();
-  void FreeList();
+  void CountLists() override;
+  bool LoadList() override;
+  void FreeList() override;
+  void Leave() override;
   void ScanPage();
   void DecideEntry();
   // The picture to black; with music the music fades along and is forgotten and stopped.

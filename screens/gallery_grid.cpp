@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/CKeyManager.h"
+#include "app/CZorBase.h"
 #include "app/app_base.h"
 #include "app/cursor_game_pos.h"
 #include "base/program_clock.h"
@@ -11,6 +12,7 @@
 #include "gfx/pix_blend.h"
 #include "gfx/pix_copy.h"
 #include "gfx/pix_tint.h"
+#include "screens/gallery_support.h"
 #include "screens/screen_fades.h"
 
 namespace {
@@ -245,4 +247,41 @@ void GalleryGrid::Arrow(int dir) {
     SetCursorGamePosXY(&g_cApp, b.x + b.w / 2, b.y + b.h / 2);
   }
   WaitRelease(kMasks[dir]);
+}
+
+bool GalleryGrid::RunGallery(plat::HWND hWnd, CKeyManager* keyManager, IWinHookList* hooks, const ScreenDesc& screen,
+                             const ScreenDesc& secondary, const ScreenDesc& scene, const std::string& exeDir,
+                             const char* albumMessage) {
+  m_nResult = -1;
+  if (m_bClosed) return false;
+  HookIn(hWnd, screen, keyManager, hooks);
+  m_hWndOwner = hWnd;
+  m_strExeDir = exeDir;
+  m_nReportedLists = 0;
+  CountLists();
+  if (!LoadList()) return false;
+  if (!AttachView(&m_ScreenView, screen)) {
+    FreeList();
+    return false;
+  }
+  if (AttachView(&m_SecondaryView, secondary)) PixBltCopy(&m_SecondaryView, &m_ScreenView, 0, 0, 1280, 720, 0, 0);
+  m_bHaveScene = AttachView(&m_SceneView, scene);
+  if (!MakeSurfaces(albumMessage)) {
+    ReleaseSurfaces();
+    FreeList();
+    return false;
+  }
+  int* inTick = g_cApp.m_pZor ? &g_cApp.m_pZor->m_bInTick : nullptr;
+  const int keptInTick = inTick ? *inTick : 0;
+  if (inTick) *inTick = 0;
+  m_Font.Create(m_Screen.hdc, 18);
+  if (m_bHaveScene) PixBltCopy(&m_ScreenView, &m_SceneView, 0, 0, 1280, 720, 0, 0);
+  PaintAll();
+  Execute();
+  StopScreenVoice();
+  m_Font.Delete();
+  ReleaseSurfaces();
+  Leave();
+  if (inTick) *inTick = keptInTick;
+  return true;
 }

@@ -64,6 +64,18 @@ class GalleryGrid : public IProgMode {
   int m_nReportedLists = 0;  // the lists of this run whose damage was reported, one bit each
 
  protected:
+  // The run both galleries share: the list, the views, the pictures and the font made, the game's
+  // tick flag kept and cleared, the screen executed, then its pictures released and Leave. False
+  // (nothing shown) when the list, the screen or a picture could not be made; m_nResult is then -1.
+  bool RunGallery(plat::HWND hWnd, CKeyManager* keyManager, IWinHookList* hooks, const ScreenDesc& screen,
+                  const ScreenDesc& secondary, const ScreenDesc& scene, const std::string& exeDir,
+                  const char* albumMessage);
+  virtual void CountLists() = 0;
+  virtual bool LoadList() = 0;
+  virtual void FreeList() = 0;
+  // What the screen does after its pictures are released (the list is still loaded).
+  virtual void Leave() = 0;
+  bool m_bHaveScene = false;  // the scene view exists for this run
   // The slot's picture over its background: tinted thumbnail or locked tile, a count for pictures.
   virtual void DrawSlotContent(int s, int tint, CBuffer* target) = 0;
   // Makes the six pictures; false after the failing one's message.
