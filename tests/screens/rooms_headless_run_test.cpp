@@ -95,10 +95,11 @@ void KeepCapture(const std::string& from, const char* name) {
 TEST(RoomsHeadlessRun, TheMusicRoomAdvancesRepeatsStopsAndGivesTheGameItsMusicBack) {
   // The story's music, then the room; the story marks its return with a title.
   const std::string script =
-      "::START\r\nbgmon(\"bgm12\")\r\nfloat(5)\r\ntitle(\"left\")\r\npause\r\n::END\r\n";
+      "::START\r\nskipped\r\nbgmon(\"bgm12\")\r\nfloat(5)\r\ntitle(\"left\")\r\npause\r\n::END\r\n";
   // The game starts 2 to 4 s in. All in order, then track 7 at 6.3 s: "bgm07", "bgm08" and
   // "bgm01" follow one another (each is a second long). Repeat at 13 s keeps the track then
-  // playing going until stop at 19 s; cancel at 20 s leaves.
+  // playing going until stop at 19 s; cancel at 20 s leaves. A track that has been read to its
+  // end when repeat comes on is started again by its end message, then loops by itself.
   const std::string timeline = "6000 move " + Centre(0) + "\n6050 click " + Centre(0) + "\n6300 move " + Centre(10) +
                                "\n6350 click " + Centre(10) + "\n12500 capture CAPDIR/room.png\n13000 move " +
                                Centre(1) + "\n13050 click " + Centre(1) + "\n19000 move " + Centre(2) +
@@ -124,21 +125,26 @@ TEST(RoomsHeadlessRun, TheMusicRoomAdvancesRepeatsStopsAndGivesTheGameItsMusicBa
   // Each track plays and is stopped at its end, the next one after it, "bgm01" after "bgm08".
   size_t at = 3;
   int track = 7, played = 0;
-  while (at + 1 < lines.size() && lines[at] == "sound 0 bgm0" + std::to_string(track) + ".ogg" &&
-         lines[at + 1] == "sound 0 stop" && at + 2 < lines.size() && lines[at + 2].rfind("sound 0 bgm0", 0) == 0) {
+  auto name = [](int t) { return "sound 0 bgm0" + std::to_string(t) + ".ogg"; };
+  while (at + 2 < lines.size() && lines[at] == name(track) && lines[at + 1] == "sound 0 stop" &&
+         lines[at + 2] == name(track % 8 + 1)) {
     at += 2;
     track = track % 8 + 1;
     ++played;
   }
   EXPECT_GE(played, 3) << r.transcript;  // "bgm07", "bgm08", "bgm01" at least
-  // The track playing when repeat came on played for six seconds (six of its lengths) with no
-  // end; the stop button stopped it; leaving started the game's music again, looping.
-  ASSERT_EQ(lines.size(), at + 5) << r.transcript;
-  EXPECT_EQ(lines[at], "sound 0 bgm0" + std::to_string(track) + ".ogg");
+  // The track playing when repeat came on started again at its end (it had been asked for once)
+  // and then looped for five seconds with no end; the stop button stopped it; leaving started
+  // the game's music again, looping.
+  const std::string repeated = name(track);
+  ASSERT_EQ(lines.size(), at + 7) << r.transcript;
+  EXPECT_EQ(lines[at], repeated);
   EXPECT_EQ(lines[at + 1], "sound 0 stop");
-  EXPECT_EQ(lines[at + 2], "sound 0 bgm12.ogg");
-  EXPECT_EQ(lines[at + 3], "screen CBGMMode 0");
-  EXPECT_EQ(lines[at + 4], "title left");
+  EXPECT_EQ(lines[at + 2], repeated);
+  EXPECT_EQ(lines[at + 3], "sound 0 stop");
+  EXPECT_EQ(lines[at + 4], "sound 0 bgm12.ogg");
+  EXPECT_EQ(lines[at + 5], "screen CBGMMode 0");
+  EXPECT_EQ(lines[at + 6], "title left");
   plat::Picture room;
   ASSERT_TRUE(plat::ReadPng(r.dir + "/room.png", &room));
   // All in order is lit (its active image); the background elsewhere.
@@ -152,9 +158,10 @@ TEST(RoomsHeadlessRun, TheMusicRoomAdvancesRepeatsStopsAndGivesTheGameItsMusicBa
 TEST(RoomsHeadlessRun, TheStatusScreenAnimatesToTheScriptsValuesAndOkCommitsThem) {
   // The status screen from its per-event variables (argument 2), after the game's end; then the
   // story tells whether the values came back as seen.
-  std::string script = "::START\r\n%iGameEnd=1\r\n";
+  std::string script = "::START\r\nskipped\r\nvar%iGameEnd,%iTisk_01,%iTisk_02,%iMerok_01,%iPashel_03,%iPashel_04,%iPashel_05,%iKelto_00\r\n";
+  script += "%iGameEnd=1\r\n";
   for (const char* n : {"iTisk", "iMerok", "iPashel", "iDovrai", "iKelto"})
-    script += std::string("%") + n + "_prm=0\r\n%" + n + "_prm_o=1\r\n";
+    script += std::string("var%") + n + "_prm,%" + n + "_prm_o\r\n%" + n + "_prm=0\r\n%" + n + "_prm_o=1\r\n";
   script += "%iTisk_01=1\r\n%iTisk_02=1\r\n%iMerok_01=1\r\n%iPashel_03=1\r\n%iPashel_04=1\r\n%iPashel_05=1\r\n";
   script += "%iKelto_00=5\r\nfloat(10,2)\r\n^if(%iDovrai_prm_o==6)\r\ntitle(\"committed\")\r\n^endi\r\npause\r\n::END\r\n";
   // Open by 4 s; the fade-in and about a hundred 34-ms stage ticks take under 4 s more.
