@@ -192,16 +192,18 @@ int main(int argc, char** argv) {
   };
   const std::vector<uint8_t> yesNo = zor_test::WriteYesNoPicture();
   for (const char* name : {"qload_yn.abm", "end_yn.abm", "title_yn.abm", "cfini_yn.abm"}) grp.push_back({name, yesNo});
-  // The music room's and the status screen's pictures.
-  const auto sky = [](Rgba top, Rgba bottom) { return zor_test::WriteBmp24(1280, 720, Sky(top, bottom).px); };
+  // The music room's and the status screen's pictures (the full-screen ones packed).
+  const auto sky = [](Rgba top, Rgba bottom) {
+    return zor_test::HuffPack(zor_test::WriteBmp24(1280, 720, Sky(top, bottom).px));
+  };
   for (zor_test::ArcMember m : std::vector<zor_test::ArcMember>{
-           {"bgmm_bk.bmp", sky(Opaque(30, 25, 60), Opaque(90, 60, 110))},
+           {"bgmm_bk.cmp", sky(Opaque(30, 25, 60), Opaque(90, 60, 110))},
            {"bgmm_cp.abm", zor_test::WriteBgmChips()},
            {"bgmm000.abm", zor_test::WriteBgmTracks()},
-           {"sti_bk00.bmp", sky(Opaque(40, 50, 70), Opaque(110, 120, 140))},
-           {"sti_bk01.bmp", sky(Opaque(70, 40, 50), Opaque(150, 110, 120))},
+           {"sti_bk00.cmp", sky(Opaque(40, 50, 70), Opaque(110, 120, 140))},
+           {"sti_bk01.cmp", sky(Opaque(70, 40, 50), Opaque(150, 110, 120))},
            {"sti_cp.abm", zor_test::WriteStigmaChips()},
-           {"k_dwn00.msk", zor_test::WriteStigmaMask()},
+           {"k_dwn00.cmp", zor_test::HuffPack(zor_test::WriteStigmaMask())},
            {"eff101a.abm", zor_test::WriteStigmaGlow()}})
     grp.push_back(m);
   ok = zor_test::WriteArchiveFile(dir + "/GRP.QVA", grp) && ok;
