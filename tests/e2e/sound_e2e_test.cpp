@@ -174,6 +174,22 @@ TEST(SoundRun, AnAviCoversTheWindowUntilAClick) {
   EXPECT_EQ(level(after, after.width / 2, after.height / 2), 0);
 }
 
+TEST(SoundRun, MusicLoopsOrPlaysOnceAndStopsAtOnce) {
+  // The half-second bgm02 looping plays on for 2.5 s; asked again by its name it goes on as it
+  // is; with its extension it starts again, once, and ends by itself. bgmoff(1) stops at once.
+  GameRun r = RunGame({u8"bgmon(\"bgm02\",0)", u8"wait(2500)", u8"bgmon(\"bgm02\",1)", u8"title(\"looped\")",
+                       u8"bgmon(\"bgm02.ogg\",1)", u8"wait(2000)", u8"title(\"once\")", u8"bgmon(\"bgm01\",0)",
+                       u8"bgmoff(1,0)", u8"title(\"end\")"},
+                      "", "9000", WithSettings(Settings()));
+  EXPECT_EQ(r.result.status, 0) << r.result.output;
+  EXPECT_EQ(r.transcript, "title Halvenmoor\n"
+                          "sound 0 bgm02.ogg\nsound 0 atten 10\n" +
+                              Title("looped") + "sound 0 stop\nsound 0 bgm02.ogg\nsound 0 atten 10\nsound 0 stop\n" +
+                              Title("once") + "sound 0 bgm01.ogg\nsound 0 atten 10\nsound 0 stop\n" + Title("end") +
+                              "exit 0\n")
+      << r.transcript;
+}
+
 TEST(SoundRun, VoicesPlayAtTheirSpeakersVolumes) {
   // v + (100 - v) * s / 100 with the voices at v = 40: speaker 7 at 20, speaker 2 at 50, 127 at 0.
   // Each half-second voice plays out (at the second after it) before the next.
