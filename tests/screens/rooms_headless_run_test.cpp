@@ -115,9 +115,11 @@ TEST(RoomsHeadlessRun, TheMusicRoomAdvancesRepeatsStopsAndGivesTheGameItsMusicBa
   EXPECT_EQ(r.result.status, 0) << r.result.output;
   std::vector<std::string> lines;
   for (const std::string& l : Lines(r.transcript, ""))
-    if (l.rfind("sound 0 ", 0) == 0 || l.rfind("screen CBGMMode", 0) == 0 || l.rfind("title left", 0) == 0)
+    if ((l.rfind("sound 0 ", 0) == 0 && l.rfind("sound 0 atten", 0) != 0) || l.rfind("screen CBGMMode", 0) == 0 ||
+        l.rfind("title left", 0) == 0)
       lines.push_back(l);
-  // The game's music, the room (the music stopped as the game fades out), then the tracks.
+  // The game's music, the room (the music stopped as the game fades out), then the tracks (the
+  // attenuation each starts at is left aside).
   ASSERT_GE(lines.size(), 12u) << r.transcript;
   EXPECT_EQ(lines[0], "sound 0 bgm12.ogg");
   EXPECT_EQ(lines[1], "screen CBGMMode open");
