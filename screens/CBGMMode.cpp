@@ -249,13 +249,16 @@ int CBGMMode::PlayTrack(int track) {
   char name[16];
   std::snprintf(name, sizeof name, "%s", g_apszBgmTracks[track]);
   // Looping in repeat mode, once otherwise; the request stops the music that plays first.
-  const int started = Sound()->PlaySoundByKind(m_nPlayMode == kRepeat ? 0 : 1, name, "bgm", 0);
+  // A request can also answer 1 without loading anything: the music switched off (which the
+  // next frame takes up) or a missing file that no archive could hold.
+  const bool started = Sound()->PlaySoundByKind(m_nPlayMode == kRepeat ? 0 : 1, name, "bgm", 0) != 0 &&
+                       (IsBgmPlaying() || !g_bBgmOn);
   if (previous != kNone) DrawButton(kFirstTrack + previous, false);
   DrawButton(kFirstTrack + track, false);
   if (!started && m_nPlayMode == kAllInOrder) {
     // A track that cannot be played would be followed by the next one at once, and so round
-    // and round, each asking again: the room falls back to playing the one track, which then
-    // counts as ended.
+    // and round, each asking again (and telling of the missing file each time): the room falls
+    // back to playing the one track, which then counts as ended.
     m_nPlayMode = kOnce;
     DrawButton(kToggleAll, false);
     DrawButton(kToggleRepeat, false);

@@ -24,7 +24,8 @@ const Rgba kBack{40, 60, 30, 0};
 class MusicRecorder : public ScreensRecorder {
  public:
   plat::DWORD trackMs = 400;
-  std::set<std::string> missing;
+  std::set<std::string> missing;  // told missing: the request answers 0
+  bool missingLoosely = false;      // no archive to look in: the request answers 1, loads nothing
   bool loaded = false;
   plat::DWORD until = 0;
 
@@ -34,7 +35,7 @@ class MusicRecorder : public ScreensRecorder {
     loaded = false;
     g_BgmState.mode = mode != 0 ? 1 : 2;
     if (!g_bBgmOn) return 1;
-    if (missing.count(name)) return 0;
+    if (missing.count(name)) return missingLoosely ? 1 : 0;
     std::snprintf(g_BgmState.name, sizeof g_BgmState.name, "%s.ogg", name);
     loaded = true;
     until = plat::GetTickCount() + trackMs;
@@ -224,15 +225,20 @@ TEST_F(BGMModeTest, ATrackThatCannotPlayDropsAllInOrderToOneTrack) {
   WritePictures();
   GameMusic("bgm12");
   for (const char* t : {"bgm01", "bgm02", "bgm03", "bgm04", "bgm05", "bgm06", "bgm07", "bgm08"}) music.missing.insert(t);
-  uint32_t lit = 0, toggle = 0;
-  Probe({{1000, [&] { lit = At(7); toggle = At(0); }}});
-  Timeline(Click(200, 0) + Click(400, 7) + "600 move 640 700\n1200 rclick 640 700\n");
-  RunRoom();
-  // One request, not one per pass for ever; the room at rest again.
-  EXPECT_EQ(BgmPlays(), (std::vector<std::string>{"bgm04 once", "bgm12 loop"}));
-  EXPECT_EQ(lit, Shown(7, 0));
-  EXPECT_EQ(toggle, Shown(0, 0));
-  EXPECT_EQ(room.m_nPlayMode, CBGMMode::kOnce);
+  for (bool loosely : {false, true}) {
+    SCOPED_TRACE(loosely ? "answered 1, nothing loaded" : "answered 0");
+    music.missingLoosely = loosely;
+    music.plays.clear();
+    uint32_t lit = 0, toggle = 0;
+    Probe({{1000, [&] { lit = At(7); toggle = At(0); }}});
+    Timeline(Click(200, 0) + Click(400, 7) + "600 move 640 700\n1200 rclick 640 700\n");
+    RunRoom();
+    // One request, not one per pass for ever; the room at rest again.
+    EXPECT_EQ(BgmPlays(), (std::vector<std::string>{"bgm04 once", "bgm12 loop"}));
+    EXPECT_EQ(lit, Shown(7, 0));
+    EXPECT_EQ(toggle, Shown(0, 0));
+    EXPECT_EQ(room.m_nPlayMode, CBGMMode::kOnce);
+  }
 }
 
 TEST_F(BGMModeTest, WithTheMusicSwitchedOffAChosenTrackIsLitForOneFrameOnly) {

@@ -13,6 +13,7 @@
 
 #include "platform/png_writer.h"
 #include "screens/CBGMMode.h"
+#include "tests/support/arc_writer.h"
 #include "tests/support/run_process.h"
 #include "tests/support/screen_picture_writer.h"
 #include "tests/support/sound_writer.h"
@@ -154,6 +155,35 @@ TEST(RoomsHeadlessRun, TheMusicRoomAdvancesRepeatsStopsAndGivesTheGameItsMusicBa
   EXPECT_EQ(room.pixels[700 * 1280 + 1200] & 0xFFFFFF, back);
   EXPECT_TRUE(ShowsOver(room, 171, 224, kRoomBack, BgmImageColour(0, 2)));
   KeepCapture(r.dir + "/room.png", "zor_music_room.png");
+  std::filesystem::remove_all(r.dir);
+}
+
+TEST(RoomsHeadlessRun, AMissingTrackIsToldOnceAndAllInOrderStopsThere) {
+  // The music archive holds only the story's music; "bgm04" is nowhere. In all-in-order mode
+  // "bgm03" plays, then "bgm04" is asked for once, told missing, and the room rests.
+  const std::string script =
+      "::START\r\nskipped\r\nbgmon(\"bgm12\")\r\nfloat(5)\r\ntitle(\"left\")\r\npause\r\n::END\r\n";
+  const std::string timeline = "6000 move " + Centre(0) + "\n6050 click " + Centre(0) + "\n6300 move " + Centre(6) +
+                               "\n6350 click " + Centre(6) + "\n6500 move 640 700\n14000 rclick 640 700\n17000 quit\n";
+  GameRun r = RunGame("music_room_missing", script, timeline, [](const std::string& dir) {
+    WriteFileBytes(dir + "/grp/bgmm_bk.bmp", WriteLogoBmp(kRoomBack));
+    WriteFileBytes(dir + "/grp/bgmm_cp.abm", WriteBgmChips());
+    WriteFileBytes(dir + "/grp/bgmm000.abm", WriteBgmTracks());
+    std::filesystem::create_directories(dir + "/bgm");
+    WriteHostFile(dir + "/bgm/bgm03.ogg", Track(1.0, 300));
+    WriteArchiveFile(dir + "/BGM.QVA", {{"bgm12.ogg", Track(3.0, 150)}});
+  });
+  EXPECT_EQ(r.result.status, 0) << r.result.output;
+  std::vector<std::string> lines;
+  for (const std::string& l : Lines(r.transcript, ""))
+    if ((l.rfind("sound 0 ", 0) == 0 && l.rfind("sound 0 atten", 0) != 0) || l.rfind("screen CBGMMode", 0) == 0 ||
+        l.rfind("box ", 0) == 0)
+      lines.push_back(l);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "sound 0 bgm12.ogg", "screen CBGMMode open", "sound 0 stop", "sound 0 bgm03.ogg",
+                       "sound 0 stop", Utf8(u8"box 警告 | 「 bgm04 」　サウンドファイルオープンに失敗しました。"),
+                       "sound 0 bgm12.ogg", "screen CBGMMode 0"}))
+      << r.transcript;
   std::filesystem::remove_all(r.dir);
 }
 
