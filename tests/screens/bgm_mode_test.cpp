@@ -208,6 +208,19 @@ TEST_F(BGMModeTest, RepeatLoopsTheTrackAndSwitchingItOnOrOffActsOnThePlayingOne)
   EXPECT_EQ(BgmPlays().size(), 2u);
 }
 
+TEST_F(BGMModeTest, ChoosingThePlayingTrackAgainStartsItFromTheBeginning) {
+  Start();
+  WritePictures();
+  music.trackMs = 1000;
+  bool playingAfterFirstEnd = false;
+  Probe({{1400, [&] { playingAfterFirstEnd = music.loaded; }}});
+  Timeline(Click(200, 4) + Click(800, 4) + "1600 rclick 640 700\n");
+  RunRoom();
+  EXPECT_EQ(BgmPlays(), (std::vector<std::string>{"bgm01 once", "bgm01 once"}));
+  // The first start (at 300 ms) would have ended at 1300 ms; the second (at 900 ms) plays on.
+  EXPECT_TRUE(playingAfterFirstEnd);
+}
+
 TEST_F(BGMModeTest, TheTogglesSwitchBetweenTheModesAndBackToOnce) {
   Start();
   WritePictures();
