@@ -159,7 +159,9 @@ int BacklogStory(const plat::Picture& p) { return LitIn(p, 30, 50, 300, 105); }
 TEST(ReturnToTitle, HeldMusicPlaysIntoTheTitleWhichStartsWithoutTheStory) {
   const std::string kLoad = Utf8(u8"box 確認 | ロードします。よろしいですか？\n");
   const std::string kQuestion = Utf8(u8"box 確認 | タイトルに戻ります。よろしいですか？\n");
-  const std::string kStory = "title Halvenmoor \xEF\xBC\x8D Chapter\nsound 0 bgm01.ogg\nsound 1 amb.ogg\n" +
+  // The music and the ambient sound at the first start's attenuations.
+  const std::string kStory = "title Halvenmoor \xEF\xBC\x8D Chapter\nsound 0 bgm01.ogg\nsound 0 atten 60\nsound 1 amb.ogg\n"
+                             "sound 1 atten 50\n" +
                              Utf8(u8"text アキラ | 「テキスト」\n");
   const std::string kHead = "title Halvenmoor\n" + kLoad + kStory + kQuestion;
   const std::string kTitle = "title Halvenmoor\n" + DebugBox("title") + Utf8(u8"text  | タイトル\n") + "exit 0\n";
