@@ -191,6 +191,11 @@ int main(int argc, char** argv) {
   };
   const std::vector<uint8_t> yesNo = zor_test::WriteYesNoPicture();
   for (const char* name : {"qload_yn.abm", "end_yn.abm", "title_yn.abm", "cfini_yn.abm"}) grp.push_back({name, yesNo});
+  // The save and load screen: its backgrounds, parts and dialog.
+  grp.push_back({"save_bk.bmp", zor_test::WriteSaveBack(0)});
+  grp.push_back({"load_bk.bmp", zor_test::WriteSaveBack(1)});
+  for (const char* name : {"save_cp.abm", "load_cp.abm"}) grp.push_back({name, zor_test::WriteSaveParts()});
+  for (const char* name : {"save_yn.abm", "load_yn.abm"}) grp.push_back({name, yesNo});
   ok = zor_test::WriteArchiveFile(dir + "/GRP.QVA", grp) && ok;
   ok = zor_test::WriteArchiveFile(dir + "/BGM.QVA", {{"BGM01.ogg", Ogg(220, 4.0, 2)}}) && ok;
   // The screens' system voices "aa_sys00" .. "aa_sys07" (the logo's jingle first), then the story's.
