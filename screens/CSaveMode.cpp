@@ -247,6 +247,11 @@ void CSaveMode::DrawButton(int row, int pressed) {
   if (row == kQuickRow && m_nDirection != kLoad) return;
   const ModeButton& b = g_SaveModeButtons[row];
   PixBltCopy(&m_ScreenView, &m_BackSurface, b.x, b.y, b.w, b.h, b.x, b.y);
+  if (row < 10) {
+    // The newest mark reaches past the row's right edge: a mark drawn before goes with the row.
+    const ModeButton& mark = g_SaveModeButtons[kMarkRow];
+    PixBltCopy(&m_ScreenView, &m_BackSurface, b.x + mark.x, b.y + mark.y, mark.w, mark.h, b.x + mark.x, b.y + mark.y);
+  }
   int sx = b.normalX, sy = b.normalY;
   if (row == m_nHover) {
     sx = pressed ? b.pressedX : b.hoverX;

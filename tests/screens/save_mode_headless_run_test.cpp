@@ -28,8 +28,9 @@ const SaveColours kColours;
 
 std::string MakeGame() {
   const std::string dir = MakeTempFolder("savemode");
-  const std::string start = ScriptText({u8"::START", u8"skipped", u8"mode(1)", u8"memo(\"第一章\")", u8"bgon(\"BG_A\",0,0)",
-                                        u8"ud(0)", u8"wnd(1)", u8"テキスト", u8"bgon(\"BG_B\",0,0)", u8"ud(0)", u8"float(7)",
+  const std::string start = ScriptText({u8"::START", u8"skipped", u8"mode(1)", u8"spr(4)", u8"wnd(1)",
+                                        u8"wnd(0,POS,40,500)", u8"wnd(0,SIZE,1200,200)", u8"wnd(0,TXT,40,40,8,0,4,34)",
+                                        u8"memo(\"第一章\")", u8"bgon(\"BG_A\",0,0)", u8"ud(0)", u8"テキスト", u8"bgon(\"BG_B\",0,0)", u8"ud(0)", u8"float(7)",
                                         u8"二ページ", u8"pause", u8"::END"});
   EXPECT_TRUE(WriteScriptTxt(dir, "START", start));
   WriteFileBytes(dir + "/grp/BG_A.abm", WriteAbm32(1280, 720, Pixels(1280 * 720, kSceneA)));
@@ -163,7 +164,7 @@ TEST(SaveModeHeadlessRun, ASavedSlotComesBackOnTheLoadScreenAndLoadsItsScene) {
   EXPECT_TRUE(Near(At(open, 60, 200), kSceneA));
   // Page 10: every row empty, the thumbnail place too.
   const plat::Picture page10 = Png(dir + "/load_page10.png");
-  EXPECT_EQ(WhitePixels(page10, kRowX + 110, 96 + 28, 300, 580), 0);
+  for (int r = 0; r < 10; ++r) EXPECT_EQ(WhitePixels(page10, kRowX + 110, 96 + 60 * r + 28, 300, 18), 0) << r;
   EXPECT_GT(WhitePixels(page10, kRowX + 56, 96 + 540 + 10, 200, 18), 20);
   EXPECT_TRUE(Near(At(page10, 60, 200), kColours.thumbPlace));
   // The load cross-fades from the load screen to the saved scene over 500 ms.

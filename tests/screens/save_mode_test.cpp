@@ -19,6 +19,8 @@
 #include "platform/fault.h"
 #include "platform/file.h"
 #include "platform/ime.h"
+#include "platform/menu_draw.h"
+#include "platform/png_writer.h"
 #include "script/cmd_system.h"
 #include "save/game_save.h"
 #include "screens/screen_runner.h"
@@ -558,16 +560,27 @@ TEST_F(SaveModeTest, PicturesBeforeAndAfterASave) {
   WriteSlot(1, "t", "古い記録");
   std::snprintf(g_szMemo, kMemoSize, "%s", "第一章");
   const std::string out = dir / "save_screen";
+  // The window as the player sees it, the comment field over the dialog included.
+  At_(800, [&] { plat::WritePng(out + "_field.png", plat::ComposeWindowWithMenu(g_hWnd)); });
+  ArmProbes();
   RunScreen(CSaveMode::kSave, Move(100, kNowhere) + "200 capture " + out + "_before.png\n" + Click(300, Centre(4)) +
                                   Text(600, Utf8(u8"森の館にて")) + "800 capture " + out + "_dialog.png\n" +
                                   Click(900, kYes) + Move(1300, Centre(4)) + "1500 capture " + out + "_after.png\n" +
                                   Cancel(1700));
-  for (const char* which : {"_before", "_dialog", "_after"}) {
+  for (const char* which : {"_before", "_dialog", "_field", "_after"}) {
     std::vector<uint8_t> rgb;
     int w = 0, h = 0;
     const std::string path = out + which + ".png";
     ASSERT_TRUE(ReadPng(path, &rgb, &w, &h)) << path;
     EXPECT_EQ(w, 1280);
+    if (std::string(which) == "_field") {
+      // The field's text on its white ground, below the menu strip.
+      const int strip = h - 720;
+      int dark = 0;
+      for (int y = 340; y < 372; ++y)
+        for (int x = 390; x < 600; ++x) dark += rgb[((static_cast<size_t>(y + strip) * 1280) + x) * 3] < 80;
+      EXPECT_GT(dark, 30);
+    }
     if (const char* keep = std::getenv("ZOR_KEEP_PICTURES"))
       std::filesystem::copy_file(path, std::string(keep) + "/save_screen" + which + ".png",
                                  std::filesystem::copy_options::overwrite_existing);
