@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/CWindow.h"
+#include "app/display_mode.h"
 #include "platform/edit.h"
 #include "platform/fault.h"
 #include "platform/file.h"
@@ -500,6 +501,10 @@ TEST_F(SaveModeTest, TheRunnersRefuseWhenNotAllowedAndReportWhatWasDone) {
   Timeline(Click(100, Centre(0)) + Click(400, kYes));
   EXPECT_EQ(ScreenCalls()->RunLoadMenu(zor), 1);
   EXPECT_FALSE(Greyed(112));
+  // The display-mode switch reaches the runners' save screen until the game object ends.
+  EXPECT_NE(g_pfnSwapEditText, nullptr);
+  Stop();
+  EXPECT_EQ(g_pfnSwapEditText, nullptr);
 }
 
 TEST_F(SaveModeTest, AMissingPictureEndsTheScreenQuietlyAndASurfaceThatCannotBeMadeIsNamed) {

@@ -175,7 +175,8 @@ TEST_F(ScreenRunnerTest, TheScreensNotBuiltYetEndAtOnceThroughTheCommonRunner) {
       {"endings", [&] { game->RunEndMode(); return 0; }, 0},
       {"settings", [&] { return ScreenCalls()->RunConfigMode(zor); }, 0},
       {"status", [&] { return ScreenCalls()->RunStigmaMode(zor, 2); }, 0},
-      {"save", [&] { return ScreenCalls()->RunSaveMenu(zor); }, 1},
+      // The save and load screen without its pictures cannot run.
+      {"save", [&] { return ScreenCalls()->RunSaveMenu(zor); }, 0},
       {"load", [&] { return ScreenCalls()->RunLoadMenu(zor); }, 0},
       {"movie", [&] { ScreenCalls()->RunMovieMode(zor, "op.wmv", 0, 0); return 0; }, 0},
   };
