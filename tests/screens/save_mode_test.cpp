@@ -1,8 +1,8 @@
 // The save and load screen over a started program, with the game saves doubled: the page of the
 // newest save with its rows, mark and thumbnails, page tabs down to "No.00", the dialog with its
 // comment field (default comment, cuts while typing and at the save, Tab, Return, the IME), the
-// load and the quick row, the quick save, the runners' results, failures, and the field's move
-// between display modes; and pictures of the screen before and after a save to look at.
+// load and the quick row, the quick save, the runners' results, failures, and the typed comment
+// following the display modes; and pictures of the screen before and after a save to look at.
 #include "screens/CSaveMode.h"
 
 #include <utime.h>
@@ -590,6 +590,64 @@ TEST_F(SaveModeTest, PicturesBeforeAndAfterASave) {
       std::filesystem::copy_file(path, std::string(keep) + "/save_screen" + which + ".png",
                                  std::filesystem::copy_options::overwrite_existing);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zor_test;
+
+CSaveMode* g_pSwapTarget = nullptr;
+void SwapIntoTestScreen(int windowed) {
+  if (g_pSwapTarget) g_pSwapTarget->SwapEditText(windowed);
+}
+
+class SaveModeDisplayTest : public SaveModeTest {
+ protected:
+  void TearDown() override {
+    g_pSwapTarget = nullptr;
+    if (g_hWnd) SetScreenMode(g_hWnd, 0, 0);
+    g_pfnSwapEditText = nullptr;
+    SaveModeTest::TearDown();
+  }
+};
+
+TEST_F(SaveModeDisplayTest, TheTypedCommentFollowsTheFieldOfEachDisplayMode) {
+  plat::headless::SetDesktop(1920, 1080);
+  StartWithPictures();
+  g_pSwapTarget = &screen;
+  g_pfnSwapEditText = SwapIntoTestScreen;
+  std::string inFull, inWindow;
+  int fullShown = 0, windowHidden = 0, selected = -1;
+  plat::RECT placed = {};
+  At_(500, [] { SetScreenMode(g_hWnd, 1, 0); });
+  At_(2500, [&] {
+    inFull = FieldText(screen.m_EditWndFull);
+    fullShown = screen.m_EditWndFull.IsVisible() && screen.ActiveEdit() == &screen.m_EditWndFull;
+    windowHidden = !screen.m_EditWnd.IsVisible();
+    plat::LRESULT sel = plat::SendMessage(screen.m_EditWndFull.m_hWnd, plat::EM_GETSEL, 0, 0);
+    selected = plat::LOWORD(sel) == 0 && plat::HIWORD(sel) == 3;
+  });
+  At_(2600, [] { SetScreenMode(g_hWnd, 2, 0); });
+  At_(5000, [&] {
+    inWindow = FieldText(screen.m_EditWnd);
+    screen.m_EditWnd.GetWindowRect(&placed);
+  });
+  ArmProbes();
+  const int result =
+      RunScreen(CSaveMode::kSave, Click(100, Centre(0)) + Text(300, "abc") + Click(5200, kYes) + Cancel(5800));
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(inFull, "abc");
+  EXPECT_EQ(fullShown, 1);
+  EXPECT_EQ(windowHidden, 1);
+  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(inWindow, "abc");
+  // Centred full screen: the field at the picture's offsets.
+  EXPECT_EQ(placed.left, 384 + (1920 - 1280) / 2);
+  EXPECT_EQ(placed.top, 336 + (1080 - 720) / 2);
+  ASSERT_EQ(saves.saves.size(), 1u);
+  EXPECT_EQ(saves.saves[0].comment, "abc");
 }
 
 }  // namespace
