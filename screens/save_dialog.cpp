@@ -4,8 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/CDirect3D.h"
-#include "app/CDrawRect.h"
 #include "app/CKeyManager.h"
 #include "app/app_base.h"
 #include "app/cursor_game_pos.h"
