@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "scene/scene_tables.h"
 #include "tests/support/picture_writer.h"
+#include "tests/support/scr_recorder.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void MakeScene() {
   if (made) return;
   made = true;
   plat::SelectBackend(plat::BackendKind::kHeadless);
+  InstallScrRecorder();  // the buttons' captions take the text colours from the interpreter's scene calls
   const std::string dir = (std::filesystem::temp_directory_path() / "zor_bench_scene").string();
   std::filesystem::create_directories(dir + "/grp");
   std::snprintf(g_szBaseDir, sizeof g_szBaseDir, "%s", dir.c_str());
