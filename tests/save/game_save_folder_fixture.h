@@ -57,7 +57,7 @@ class GameSaveFolderTest : public effect_test::EffectTest {
     g_EnvState = {};
     g_cOverlay.Release();
     g_cOverlay = {};
-    g_cWeather.m_nState = 0;
+    g_cWeather.m_nState = g_cWeather.m_nKind = g_cWeather.m_nAlpha = g_cWeather.m_nMode = 0;
     g_nCurWindow = -1;
     g_GameCalls = saved_;
     ScrSetCalls(scrSaved_);

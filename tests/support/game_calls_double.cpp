@@ -31,8 +31,6 @@ class SilentSound final : public GameSound {
 class SilentScene final : public GameScene {
  public:
   void MoveCursorToChoice() override {}
-  void ReturnToTitle(plat::HWND) override {}
-  void InitWeather(int*) override {}
 };
 
 SilentSavedData s_save;
