@@ -259,6 +259,13 @@ int CDirectShow::SetVolume(int atten) {
   return 0;
 }
 
+void CDirectShow::ApplyMusicSwitch(int bgmOn) {
+  if (bgmOn == 1)
+    SetVolume(m_nVolume);
+  else if (m_bHasAudio)
+    m_cStream.SetVolume(-10000);
+}
+
 void CDirectShow::SetPos(int x, int y) {
   m_nX = x;
   m_nY = y;

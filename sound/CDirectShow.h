@@ -41,6 +41,9 @@ class CDirectShow : public CThread {
   int GetDurationMs();     // -1 without a stream
   int SetVolume(int atten);
   int GetVolume() const { return m_nVolume; }
+  // The music switch of the settings, applied to a movie that plays: on gives the kept volume,
+  // off mutes it (the kept volume stays for later).
+  void ApplyMusicSwitch(int bgmOn);
   int* GetDrawFlagPtr() { return &m_bDraw; }
   int HasVideo() const { return m_bHasVideo; }
   int HasAudio() const { return m_bHasAudio; }

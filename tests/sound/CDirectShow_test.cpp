@@ -3,7 +3,11 @@
 // and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "base/setting_globals.h"
+#include "platform/dsound.h"
 #include "platform/clock.h"
 #include "platform/headless/driver.h"
 #include "sound/CDirectShow.h"
@@ -127,6 +131,66 @@ TEST_F(MoviePlayer, TheVolumeIsKeptWhileTheMusicIsOff) {
   g_bBgmOn = 1;
   EXPECT_EQ(player_.SetVolume(50), 0);
   EXPECT_EQ(player_.GetVolume(), 50);
+}
+
+// With a sound device whose output the test mixes: what a movie's sound sounds like.
+class MoviePlayerSound : public MoviePlayer {
+ protected:
+  void SetUp() override {
+    plat::headless::SetSoundDevice(plat::headless::SoundDeviceKind::kManual);
+    ASSERT_EQ(plat::DirectSoundCreate(nullptr, &ds_, nullptr), plat::DS_OK);
+    MoviePlayer::SetUp();
+  }
+  void TearDown() override {
+    MoviePlayer::TearDown();
+    ds_->Release();
+    plat::headless::SetSoundDevice(plat::headless::SoundDeviceKind::kNull);
+  }
+  // The loudest sample of ms of output (the movie's clock follows what is mixed).
+  int PeakOf(int ms) {
+    int peak = 0;
+    std::vector<int16_t> mix(2 * 441);
+    for (int t = 0; t < ms; t += 10) {
+      std::fill(mix.begin(), mix.end(), 0);  // the output is mixed into what it holds
+      plat::MixSoundFrames(ds_, mix.data(), 441);
+      for (int16_t v : mix) peak = std::max(peak, std::abs(static_cast<int>(v)));
+      plat::Sleep(10);
+      player_.PresentFrame();
+    }
+    return peak;
+  }
+  plat::IDirectSound* ds_ = nullptr;
+};
+
+TEST_F(MoviePlayerSound, TheMusicSwitchAndAttenuationDecideWhatIsHeard) {
+  zor_test::MovieSpec spec;
+  spec.seconds = 3.0;
+  std::string path = Movie(spec, "tone.wmv");
+  if (path.empty()) GTEST_SKIP() << "ffmpeg is not installed";
+  ASSERT_EQ(player_.Open(path.c_str()), 0);
+  ASSERT_EQ(player_.HasAudio(), 1);
+  player_.SetVolume(0);
+  ASSERT_EQ(player_.Play(), 0);
+  player_.SetThreadRunning(1);
+  const int loud = PeakOf(300);
+  EXPECT_GT(loud, 2000);
+  // Attenuation 50 is -12.5 dB: about a quarter of the amplitude.
+  player_.SetVolume(50);
+  EXPECT_NEAR(PeakOf(200), loud * 0.237, loud * 0.03);
+  // The music switched off mutes the movie at once; its volume is kept for when it is on again.
+  g_bBgmOn = 0;
+  player_.ApplyMusicSwitch(0);
+  EXPECT_EQ(PeakOf(200), 0);
+  EXPECT_EQ(player_.SetVolume(0), 0);
+  EXPECT_EQ(PeakOf(100), 0) << "a volume set while the music is off is only kept";
+  // A movie started while the music is off plays silent.
+  player_.SetThreadRunning(0);
+  EXPECT_EQ(player_.Play(), 0);
+  player_.SetThreadRunning(1);
+  EXPECT_EQ(PeakOf(200), 0);
+  g_bBgmOn = 1;
+  player_.ApplyMusicSwitch(1);
+  EXPECT_NEAR(PeakOf(200), loud, loud * 0.05);
 }
 
 TEST_F(MoviePlayer, FilesItCannotPlay) {
