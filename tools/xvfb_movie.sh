@@ -48,12 +48,20 @@ for _ in $(seq 60); do
 done
 if [ -z "$shown" ]; then kill "$pid" 2>/dev/null; wait "$pid"; echo "the movie never showed" >&2; exit 91; fi
 import -window root "$shot"
-# The cancel input ends the movie; a close request would be refused while it plays.
-xdotool mousemove "$sx" "$sy" click 3
+# The cancel input ends the movie; a close request would be refused while it plays. The game
+# polls its input, so the button is held as a player holds it; the window is given the input
+# focus first (there is no window manager to give it), and the click repeated until the story
+# goes on.
 went=
-for _ in $(seq 40); do
-  [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "after" ] && { went=1; break; }
-  sleep 0.25
+for _ in 1 2 3 4; do
+  xdotool windowfocus "$wid" 2>/dev/null
+  sleep 0.3
+  xdotool mousemove "$sx" "$sy" mousedown 3 sleep 0.2 mouseup 3
+  for _ in $(seq 12); do
+    [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "after" ] && { went=1; break; }
+    sleep 0.25
+  done
+  [ -n "$went" ] && break
 done
 python3 "$here/x11_close.py" "$wid"
 sleep 0.5

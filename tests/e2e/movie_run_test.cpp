@@ -33,19 +33,20 @@ TEST(MovieRun, AMovieAtItsPlaceThenOneCancelledEachWithItsTranscriptLines) {
   opening.colour = "0x2080E0";
   ASSERT_TRUE(zor_test::WriteTestMovie(dir + "/movie/OPENING.wmv", opening));
   zor_test::MovieSpec longer;
-  longer.seconds = 20.0;
-  longer.width = 1280;
-  longer.height = 720;
+  longer.seconds = 5.0;  // it would end after the run's end
+  longer.width = 640;
+  longer.height = 360;
   ASSERT_TRUE(zor_test::WriteTestMovie(dir + "/movie/long.wmv", longer));
   ASSERT_TRUE(zor_test::WriteScriptTxt(
       dir, "START",
       zor_test::ScriptText({u8"::START", u8"%dbg=1", u8"movie(\"OPENING\",320,180)", u8"title(\"played\")", u8"movie(\"long\",0,0)",
                             u8"title(\"cancelled\")", u8"pause", u8"::END"})));
   std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
-  // Start-up takes about two seconds (the sound threads start 100 ms apart): the first movie
-  // plays in the third, the second is cancelled with the right button in the fifth.
-  // A close request while a movie plays is refused without a question.
-  std::ofstream(dir + "/timeline.txt") << "2300 close\n2400 capture " << dir << "/during.png\n"
+  // Start-up takes two and a half seconds (the sound threads start 100 ms apart, the movie
+  // player's worker is started and parked): the first movie plays from then for a second, the
+  // second is cancelled with the right button. A close request while a movie plays is refused
+  // without a question.
+  std::ofstream(dir + "/timeline.txt") << "2900 close\n3000 capture " << dir << "/during.png\n"
                                        << "4500 rclick 640 360\n";
   std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
   const char* asan = std::getenv("ASAN_OPTIONS");
