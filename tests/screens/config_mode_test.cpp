@@ -380,6 +380,8 @@ TEST_F(ConfigModeTest, TheDisplayRadiosFollowTheModeWhereverItIsSwitched) {
         other = StateAt(off.x, off.y);
       }
     };
+    // The return comes well after the switch: the input is polled, and a click pressed and let go
+    // within the switch's half-second pause is not seen (as a player's would not be).
     EXPECT_EQ(RunWith(r.timeline, 1400), 0);
     screensRec.onPump = nullptr;
     EXPECT_EQ(modeSeen, r.mode);
