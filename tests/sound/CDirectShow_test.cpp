@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "base/setting_globals.h"
 #include "platform/dsound.h"
@@ -93,6 +95,36 @@ TEST_F(MoviePlayer, TheWorkerPullsPicturesThatTheMainThreadShowsAtThePlayersPlac
   player_.Close();
   EXPECT_EQ(player_.GetTimeMs(), -1);
   EXPECT_TRUE(plat::headless::Boxes().empty());
+}
+
+// The newest picture is shown while the worker already decodes the one after it: a presenter
+// that takes pictures late or at once never sees a half-handed or missing picture.
+TEST_F(MoviePlayer, PicturesShownWhileTheWorkerDecodesTheNext) {
+  zor_test::MovieSpec spec;
+  spec.seconds = 3.0;
+  spec.audio = false;
+  std::string path = Movie(spec, "race.wmv");
+  if (path.empty()) GTEST_SKIP() << "ffmpeg is not installed";
+  player_.SetPos(0, 0);
+  ASSERT_EQ(player_.Open(path.c_str()), 0);
+  player_.Play();
+  player_.SetThreadRunning(1);
+  // A thread outside the layer, so that it does not hold the virtual clock back: it presents in
+  // bursts with pauses between them, so that a picture is often still waiting when the worker
+  // starts on the next.
+  std::atomic<bool> done{false};
+  std::atomic<int> shown{0};
+  std::thread presenter([&] {
+    for (int round = 0; !done; ++round) {
+      for (int i = 0; i < 200 && !done; ++i) shown += player_.PresentFrame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200 + 300 * (round % 7)));
+    }
+  });
+  for (int t = 0; t < 2500; t += 5) plat::Sleep(5);
+  done = true;
+  presenter.join();
+  EXPECT_GT(shown.load(), 20);
+  EXPECT_EQ(player_.IsPaused(), 0);
 }
 
 TEST_F(MoviePlayer, ALoopingMovieStartsAgainAtItsEnd) {
