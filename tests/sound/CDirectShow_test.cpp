@@ -225,6 +225,33 @@ TEST_F(MoviePlayerSound, TheMusicSwitchAndAttenuationDecideWhatIsHeard) {
   EXPECT_NEAR(PeakOf(200), loud, loud * 0.05);
 }
 
+// The sound is read ahead of the pictures: played at the output's pace it never runs dry, also
+// where the file keeps a picture before the sound that goes with it.
+TEST_F(MoviePlayerSound, TheSoundNeverRunsDry) {
+  zor_test::MovieSpec spec;
+  spec.seconds = 3.0;
+  std::string path = Movie(spec, "tone.wmv");
+  if (path.empty()) GTEST_SKIP() << "ffmpeg is not installed";
+  ASSERT_EQ(player_.Open(path.c_str()), 0);
+  player_.SetVolume(0);
+  ASSERT_EQ(player_.Play(), 0);
+  player_.SetThreadRunning(1);
+  std::vector<int16_t> mix(2 * 441);
+  std::vector<int> quiet;  // 10-ms periods without the tone, after the decoder's first one
+  for (int t = 0; t < 2800; t += 10) {
+    std::fill(mix.begin(), mix.end(), 0);
+    plat::MixSoundFrames(ds_, mix.data(), 441);
+    int peak = 0, heard = 0;
+    for (size_t i = 0; i < mix.size(); i += 2) {
+      peak = std::max(peak, std::abs(static_cast<int>(mix[i])));
+      heard += mix[i] != 0;
+    }
+    if (t >= 20 && (peak < 2000 || heard < 400)) quiet.push_back(t);
+    plat::Sleep(10);
+  }
+  EXPECT_TRUE(quiet.empty()) << quiet.size() << " periods, the first at " << quiet.front() << " ms";
+}
+
 TEST_F(MoviePlayer, FilesItCannotPlay) {
   zor_test::MovieSpec sound;
   sound.video = false;
