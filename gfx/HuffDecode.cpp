@@ -171,7 +171,7 @@ inline bool Steps(const uint8_t* data, const CodeTable* table, uint64_t* bp, uin
     }
   }
 #pragma GCC unroll 8
-  for (int j = 0; j < L; ++j) bp[j] += static_cast<uint64_t>(__builtin_ctzll(buf[j]) - kMarker);
+  for (int j = 0; j < L; ++j) bp[j] = bp[j] - kMarker + static_cast<uint64_t>(__builtin_ctzll(buf[j]));
   return (all & 1u << 12) != 0;
 }
 
