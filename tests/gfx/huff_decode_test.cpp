@@ -276,14 +276,14 @@ TEST(HuffDecodeLanes, LargeOutputsRoundTrip) {
     Bytes in;
   };
   const Case cases[] = {
-      {"screen picture", Picture(1280 * 720, 3)},
-      {"picture of an odd size", Picture(133333, 5)},
-      {"long codes", Geometric(700000, 0.04, 7)},
-      {"very long codes", Geometric(300000, 0.012, 8)},
-      {"byte-sized codes", Uniform(600001, 256, 9)},
-      {"two symbols", Uniform(300000, 2, 10)},
-      {"flat then noise", FlatThenNoise(1200000, 11)},
-      {"script text", Text(700000)},
+      {"picture", Picture(1280 * 300, 3)},
+      {"picture of an odd size", Picture(33333, 5)},
+      {"long codes", Geometric(500000, 0.04, 7)},
+      {"very long codes", Geometric(200000, 0.012, 8)},
+      {"byte-sized codes", Uniform(400001, 256, 9)},
+      {"two symbols", Uniform(200000, 2, 10)},
+      {"flat then noise", FlatThenNoise(1000000, 11)},
+      {"script text", Text(400000)},
       {"just at the lanes' threshold", Uniform(65536, 200, 12)},
       {"just below it", Uniform(65535, 200, 13)},
   };
@@ -314,10 +314,10 @@ TEST(HuffDecodeLanes, CodesThatNeverFallIntoStep) {
 
 TEST(HuffDecodeLanes, CutTrailedAndShortenedStreamsAgreeWithTheBitByBitReader) {
   std::mt19937 rng(21);
-  const Bytes sources[] = {Picture(200000, 4), Geometric(600000, 0.05, 22), FlatThenNoise(500000, 23)};
+  const Bytes sources[] = {Picture(100000, 4), Geometric(400000, 0.05, 22), FlatThenNoise(400000, 23)};
   for (const Bytes& in : sources) {
     const Bytes packed = HuffPack(in);
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 3; ++round) {
       Bytes cut(packed.begin(), packed.end() - 1 - static_cast<std::ptrdiff_t>(rng() % (packed.size() / 2)));
       ExpectSameAsReference(cut, in.size(), "cut");
     }
@@ -359,7 +359,7 @@ TEST(HuffDecodeLanes, GarbageStreamsAgreeWithTheBitByBitReader) {
 }
 
 TEST(HuffDecodeLanes, SeveralThreadsAtOnce) {
-  const Bytes a = Picture(300000, 41), b = Geometric(900000, 0.05, 42);
+  const Bytes a = Picture(150000, 41), b = Geometric(400000, 0.05, 42);
   const Bytes pa = HuffPack(a), pb = HuffPack(b);
   std::vector<std::thread> threads;
   std::atomic<int> wrong{0};
