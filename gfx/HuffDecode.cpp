@@ -4,12 +4,6 @@
 #include <cstring>
 #include <memory>
 
-// The lanes' pointers and counters stay in general registers: packed into vector registers they
-// cost more moves than the additions they save.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("no-tree-slp-vectorize")
-#endif
-
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the unpacker stores two output bytes as one word");
 
 // One code follows another in the stream, so a single decoder waits on every table lookup before
