@@ -53,16 +53,9 @@ PageRun RunScript(const std::u8string& body, const std::string& timelineText, bo
       u8"fnt(24,0xFFFFFF,2,0)\r\n" +
       std::u8string(withFrame ? u8"wnd(0,FRM,\"frame\",0,0)\r\n" : u8"") + body + u8"::END\r\n").c_str()));
   std::ofstream(dir + "/txt/START.TXT", std::ios::binary) << script;
-  std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
   std::string timeline = timelineText;
   for (size_t at; (at = timeline.find("%DIR%")) != std::string::npos;) timeline.replace(at, 5, dir);
-  std::ofstream(dir + "/timeline.txt") << timeline;
-  std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const auto result = zor_test::RunProcess(
-      {"timeout", "-k", "5", "60", dir + "/zor"},
-      {{"ZOR_PLATFORM", "headless"}, {"ZOR_TIMELINE", dir + "/timeline.txt"}, {"ZOR_TRANSCRIPT", dir + "/transcript.txt"},
-       {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
+  const auto result = zor_test::RunHeadlessGame(ZOR_BINARY, dir, timeline);
   r.status = result.status;
   r.output = result.output;
   r.transcript = zor_test::ReadStoryTranscript(dir + "/transcript.txt");

@@ -41,19 +41,12 @@ TEST(MovieRun, AMovieAtItsPlaceThenOneCancelledEachWithItsTranscriptLines) {
       dir, "START",
       zor_test::ScriptText({u8"::START", u8"%dbg=1", u8"movie(\"OPENING\",320,180)", u8"title(\"played\")", u8"movie(\"long\",0,0)",
                             u8"title(\"cancelled\")", u8"pause", u8"::END"})));
-  std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
   // Start-up takes two and a half seconds (the sound threads start 100 ms apart, the movie
   // player's worker is started and parked): the first movie plays from then for a second, the
   // second is cancelled with the right button. A close request while a movie plays is refused
   // without a question.
-  std::ofstream(dir + "/timeline.txt") << "2900 close\n3000 capture " << dir << "/during.png\n"
-                                       << "4500 rclick 640 360\n";
-  std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  zor_test::ProcessResult res = zor_test::RunProcess(
-      {"timeout", "-k", "5", "60", dir + "/zor"},
-      {{"ZOR_PLATFORM", "headless"}, {"ZOR_TIMELINE", dir + "/timeline.txt"}, {"ZOR_TRANSCRIPT", dir + "/transcript.txt"},
-       {"ZOR_MAX_MS", "7000"}, {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
+  zor_test::ProcessResult res = zor_test::RunHeadlessGame(
+      ZOR_BINARY, dir, "2900 close\n3000 capture " + dir + "/during.png\n4500 rclick 640 360\n", {{"ZOR_MAX_MS", "7000"}});
   EXPECT_EQ(res.status, 0) << res.output;
   EXPECT_EQ(zor_test::ReadStoryTranscript(dir + "/transcript.txt"),
             "title Halvenmoor\n"

@@ -36,19 +36,8 @@ GameRun RunGame(const std::string& timeline, const std::string& answers, const c
       {u8"::START", u8"skipped", u8"%dbg=1", u8"debug(\"title\")", u8"pause", u8"pause", u8"::END"});
   EXPECT_TRUE(zor_test::WriteScriptTxt(dir, "START", start));
   EXPECT_TRUE(zor_test::WriteScriptTxt(dir, "TITLE", title));
-  std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
-  std::ofstream(dir + "/timeline.txt") << timeline;
-  std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
-  const char* asan = std::getenv("ASAN_OPTIONS");
   GameRun r;
-  r.result = zor_test::RunProcess({"timeout", "-k", "5", "60", dir + "/zor"},
-                                  {{"ZOR_PLATFORM", "headless"},
-                                   {"ZOR_TIMELINE", dir + "/timeline.txt"},
-                                   {"ZOR_TRANSCRIPT", dir + "/transcript.txt"},
-                                   {"ZOR_ANSWERS", answers},
-                                   {"ZOR_MAX_MS", maxMs},
-                                   {"XDG_RUNTIME_DIR", dir},
-                                   {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
+  r.result = zor_test::RunHeadlessGame(ZOR_BINARY, dir, timeline, {{"ZOR_ANSWERS", answers}, {"ZOR_MAX_MS", maxMs}});
   r.transcript = zor_test::ReadStoryTranscript(dir + "/transcript.txt");
   return r;
 }
@@ -115,20 +104,10 @@ HeldRun RunHeldMusic(uint32_t hold, const std::string& answers) {
                                       zor_test::WriteOgg(zor_test::Tone(8 * 44100, 44100, 2, 440), 44100, 2)));
   EXPECT_TRUE(zor_test::WriteHostFile(dir + "/se/amb.ogg",
                                       zor_test::WriteOgg(zor_test::Tone(8 * 22050, 22050, 2, 220), 22050, 2)));
-  std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
-  std::ofstream(dir + "/timeline.txt") << "4000 menu 112\n4800 capture " << dir << "/window.png\n5000 wheel 1\n5400 capture "
-                                       << dir << "/backlog.png\n";
-  std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
-  const char* asan = std::getenv("ASAN_OPTIONS");
   HeldRun r;
-  r.run.result = zor_test::RunProcess({"timeout", "-k", "5", "60", dir + "/zor"},
-                                      {{"ZOR_PLATFORM", "headless"},
-                                       {"ZOR_TIMELINE", dir + "/timeline.txt"},
-                                       {"ZOR_TRANSCRIPT", dir + "/transcript.txt"},
-                                       {"ZOR_ANSWERS", answers},
-                                       {"ZOR_MAX_MS", "5600"},
-                                       {"XDG_RUNTIME_DIR", dir},
-                                       {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
+  r.run.result = zor_test::RunHeadlessGame(
+      ZOR_BINARY, dir, "4000 menu 112\n4800 capture " + dir + "/window.png\n5000 wheel 1\n5400 capture " + dir + "/backlog.png\n",
+      {{"ZOR_ANSWERS", answers}, {"ZOR_MAX_MS", "5600"}});
   r.run.transcript = zor_test::ReadStoryTranscript(dir + "/transcript.txt");
   EXPECT_TRUE(plat::ReadPng(dir + "/window.png", &r.window));
   EXPECT_TRUE(plat::ReadPng(dir + "/backlog.png", &r.backlog));

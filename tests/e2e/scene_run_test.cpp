@@ -34,17 +34,8 @@ StoryResult RunStory(const std::vector<std::u8string>& lines, const std::string&
   if (source == Source::kTxt) EXPECT_TRUE(zor_test::WriteScriptTxt(dir, "START", text));
   if (source == Source::kScr) EXPECT_TRUE(zor_test::WriteScriptScr(dir, "START", text));
   if (source == Source::kArchive) EXPECT_TRUE(zor_test::WriteScriptArchive(dir + "/SCR.QVA", {{"START", text}}));
-  std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
-  std::ofstream(dir + "/timeline.txt") << timeline;
-  std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
-  env.push_back({"ZOR_PLATFORM", "headless"});
-  env.push_back({"ZOR_TIMELINE", dir + "/timeline.txt"});
-  env.push_back({"ZOR_TRANSCRIPT", dir + "/transcript.txt"});
-  env.push_back({"XDG_RUNTIME_DIR", dir});
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  env.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"});
   StoryResult r;
-  r.result = zor_test::RunProcess({"timeout", "-k", "5", "60", dir + "/zor"}, env);
+  r.result = zor_test::RunHeadlessGame(ZOR_BINARY, dir, timeline, env);
   r.transcript = zor_test::ReadStoryTranscript(dir + "/transcript.txt");
   return r;
 }

@@ -63,15 +63,8 @@ GameRun RunGame(const std::vector<std::u8string>& lines, std::string timeline, c
   // The effects archive: a file found neither loose nor in it is reported.
   EXPECT_TRUE(zor_test::WriteArchiveFile(dir + "/SE.QVA", {{"door.ogg", Ogg(0.5, 22050, 2)}}));
   for (const auto& [path, bytes] : extras.files) EXPECT_TRUE(zor_test::WriteHostFile(dir + "/" + path, bytes));
-  std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
-  std::ofstream(dir + "/timeline.txt") << timeline;
-  std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
-  const char* asan = std::getenv("ASAN_OPTIONS");
   GameRun r;
-  r.result = zor_test::RunProcess(
-      {"timeout", "-k", "5", "60", dir + "/zor"},
-      {{"ZOR_PLATFORM", "headless"}, {"ZOR_TIMELINE", dir + "/timeline.txt"}, {"ZOR_TRANSCRIPT", dir + "/transcript.txt"},
-       {"ZOR_MAX_MS", maxMs}, {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
+  r.result = zor_test::RunHeadlessGame(ZOR_BINARY, dir, timeline, {{"ZOR_MAX_MS", maxMs}});
   // Without the game screens' lines (the brand logo ends at once without its pictures).
   r.transcript = zor_test::ReadStoryTranscript(dir + "/transcript.txt");
   r.dir = dir;

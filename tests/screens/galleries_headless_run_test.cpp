@@ -31,18 +31,9 @@ TEST(GalleriesHeadlessRun, AChosenSceneSendsTheStoryOnByItsValue) {
   std::ofstream(dir + "/txt/START.TXT", std::ios::binary)
       << "::START\r\nskipped\r\n%dbg=1\r\nglobal(%hm_a,1)\r\nfloat(4)\r\n^if(%reg==7)\r\ndebug(\"replay_seven\")\r\n"
          "^else\r\ndebug(\"no_replay\")\r\n^endi\r\npause\r\n::END\r\n";
-  std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
   // The game starts 2 to 4 s in; the gallery is open by 6 s.
-  std::ofstream(dir + "/timeline.txt") << "6000 move 300 200\n6200 capture " << dir
-                                       << "/hm.png\n6300 click 300 200\n9000 close\n";
-  std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  ProcessResult result = RunProcess({"timeout", "-k", "5", "60", dir + "/zor"},
-                                    {{"ZOR_PLATFORM", "headless"},
-                                     {"ZOR_TIMELINE", dir + "/timeline.txt"},
-                                     {"ZOR_TRANSCRIPT", dir + "/transcript.txt"},
-                                     {"XDG_RUNTIME_DIR", dir},
-                                     {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
+  ProcessResult result =
+      RunHeadlessGame(ZOR_BINARY, dir, "6000 move 300 200\n6200 capture " + dir + "/hm.png\n6300 click 300 200\n9000 close\n");
   const std::string transcript = ReadTextFile(dir + "/transcript.txt");
   EXPECT_EQ(result.status, 0) << result.output;
   const size_t open = transcript.find("screen CHMode open\nscreen CHMode 0\n");

@@ -44,18 +44,9 @@ GameRun RunGame(const std::string& name, const std::string& script, const std::s
   files(r.dir);
   std::filesystem::create_directories(r.dir + "/txt");
   std::ofstream(r.dir + "/txt/START.TXT", std::ios::binary) << script;
-  std::ofstream(r.dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
   std::string t = timeline;
   for (size_t at; (at = t.find("CAPDIR")) != std::string::npos;) t.replace(at, 6, r.dir);
-  std::ofstream(r.dir + "/timeline.txt") << t;
-  std::filesystem::create_symlink(ZOR_BINARY, r.dir + "/zor");
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  r.result = RunProcess({"timeout", "-k", "5", "120", r.dir + "/zor"},
-                        {{"ZOR_PLATFORM", "headless"},
-                         {"ZOR_TIMELINE", r.dir + "/timeline.txt"},
-                         {"ZOR_TRANSCRIPT", r.dir + "/transcript.txt"},
-                         {"XDG_RUNTIME_DIR", r.dir},
-                         {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
+  r.result = RunHeadlessGame(ZOR_BINARY, r.dir, t, {}, 120);
   r.transcript = ReadTextFile(r.dir + "/transcript.txt");
   return r;
 }

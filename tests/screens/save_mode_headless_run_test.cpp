@@ -39,8 +39,6 @@ std::string MakeGame() {
   WriteFileBytes(dir + "/grp/load_bk.bmp", WriteSaveBack(1, kColours));
   for (const char* name : {"save_cp.abm", "load_cp.abm"}) WriteFileBytes(dir + "/grp/" + name, WriteSaveParts(kColours));
   for (const char* name : {"save_yn.abm", "load_yn.abm"}) WriteFileBytes(dir + "/grp/" + name, WriteYesNoPicture());
-  std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
-  std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
   return dir;
 }
 
@@ -51,15 +49,8 @@ struct GameRun {
 
 GameRun Play(const std::string& dir, std::string timeline) {
   for (size_t at; (at = timeline.find("CAPDIR")) != std::string::npos;) timeline.replace(at, 6, dir);
-  std::ofstream(dir + "/timeline.txt") << timeline;
-  const char* asan = std::getenv("ASAN_OPTIONS");
   GameRun r;
-  r.result = RunProcess({"timeout", "-k", "5", "90", dir + "/zor"},
-                        {{"ZOR_PLATFORM", "headless"},
-                         {"ZOR_TIMELINE", dir + "/timeline.txt"},
-                         {"ZOR_TRANSCRIPT", dir + "/transcript.txt"},
-                         {"XDG_RUNTIME_DIR", dir},
-                         {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
+  r.result = RunHeadlessGame(ZOR_BINARY, dir, timeline, {}, 90);
   r.transcript = ReadTextFile(dir + "/transcript.txt");
   return r;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -90,6 +91,25 @@ std::string ReadStoryTranscript(const std::string& path) {
     at = end;
   }
   return story;
+}
+
+ProcessResult RunHeadlessGame(const std::string& binary, const std::string& dir, const std::string& timeline,
+                              const std::vector<std::pair<std::string, std::string>>& extra, int timeoutSeconds) {
+  if (!std::filesystem::exists(dir + "/setup.ini"))
+    std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
+  std::ofstream(dir + "/timeline.txt") << timeline;
+  std::error_code ec;
+  std::filesystem::remove(dir + "/zor", ec);
+  std::filesystem::create_symlink(binary, dir + "/zor");
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::vector<std::pair<std::string, std::string>> env = {
+      {"ZOR_PLATFORM", "headless"},
+      {"ZOR_TIMELINE", dir + "/timeline.txt"},
+      {"ZOR_TRANSCRIPT", dir + "/transcript.txt"},
+      {"XDG_RUNTIME_DIR", dir},
+      {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}};
+  env.insert(env.end(), extra.begin(), extra.end());
+  return RunProcess({"timeout", "-k", "5", std::to_string(timeoutSeconds), dir + "/zor"}, env);
 }
 
 }  // namespace zor_test

@@ -23,4 +23,13 @@ std::string ReadTextFile(const std::string& path);
 std::string ReadStoryTranscript(const std::string& path);
 bool ProgramOnPath(const std::string& name);
 
+// Runs the headless binary in a game folder of its own, as a player's machine would: writes the
+// installation file "setup.ini" unless the folder has one, the timeline, links the binary as
+// dir/zor, and runs it with its transcript in dir/transcript.txt, a lock folder of its own and the
+// leak check on (a leak at exit makes the status non-zero). extra: further variables
+// (ZOR_ANSWERS, ZOR_MAX_MS, ...). The run is killed after timeoutSeconds.
+ProcessResult RunHeadlessGame(const std::string& binary, const std::string& dir, const std::string& timeline,
+                              const std::vector<std::pair<std::string, std::string>>& extra = {},
+                              int timeoutSeconds = 60);
+
 }  // namespace zor_test
