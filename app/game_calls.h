@@ -82,12 +82,12 @@ class GameScene {
   virtual void OnKeyCommand(int) {}
   virtual void ToggleSkipMode() {}
   virtual void MoveCursorToChoice() = 0;
-  virtual void ReturnToTitle(plat::HWND hWnd) = 0;
+  virtual void ReturnToTitle(plat::HWND hWnd) {}
   // The name window and message cells (holders of the game object).
   virtual void LoadNameWindow(CZorBase* zor) {}
   virtual void LoadMessageCells(CZorBase* zor) {}
   virtual void ReleaseNameWindowAndCells(CZorBase* zor) {}
-  virtual void InitWeather(int* skipEffects) = 0;
+  virtual void InitWeather(int* skipEffects) {}
   virtual void ReleaseWeatherAndOverlay() {}
 
   // What the game screens' frame pump asks of the scene; until the scene is in, nothing.
@@ -127,6 +127,9 @@ class GameScreens {
   virtual void StartMoviePlayer(plat::HWND hWnd) = 0;
   // The movie player's worker ended, at the game object's teardown.
   virtual void StopMoviePlayer() {}
+  // The return to the title: the scene replay gallery's next opening starts at its first list
+  // and page, whatever page a replay left it on.
+  virtual void ResetReplayPage(CZorBase* zor) {}
 };
 
 struct GameCalls {

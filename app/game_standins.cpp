@@ -36,8 +36,6 @@ class StandInSound : public GameSound {
 class StandInScene : public GameScene {
  public:
   void MoveCursorToChoice() override {}
-  void ReturnToTitle(plat::HWND) override {}
-  void InitWeather(int*) override {}
 };
 
 StandInSavedData g_saveStandIn;

@@ -153,9 +153,11 @@ void RestoreBuf(const StagedBuf& b) {
   g_nFillColor = b.fillColor;
   if (b.weatherState == 0) {
     g_cWeather.m_nState = 0;
+    g_cWeather.m_nMode = 3;
   } else if (b.weatherState == 1) {
     g_cWeather.m_nState = 1;
     g_cWeather.m_nKind = b.weatherKind < 0 ? 2 : b.weatherKind > 2 ? 0 : b.weatherKind;
+    g_cWeather.m_nMode = 3;
     g_cWeather.m_nAlpha = 255;
     g_cWeather.SetParticleSizes();
     g_cWeather.ResetParticles();

@@ -50,6 +50,9 @@ class CWeather {
   int32_t m_nState = 0;  // 0 off, 1 on, 2 fading out
   int32_t m_nAlpha = 0;  // 0..255
   int32_t m_nKind = 0;   // 0 snow, 1 rain, 2 petals
+  // The mode word: 3 after the return to the title and after a game load that finds the weather
+  // off or on (not after one that fades it out); `fall` leaves it, and the particles do not read it.
+  int32_t m_nMode = 0;
 
  private:
   bool MoveParticle(WeatherParticle* p, int cellW, int cells) const;

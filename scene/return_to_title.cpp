@@ -14,6 +14,7 @@
 #include "scene/message_text.h"
 #include "scene/scene_frame.h"
 #include "scene/scene_records.h"
+#include "scene/scene_sound.h"
 #include "scene/scene_state.h"
 #include "scene/scene_tables.h"
 #include "script/cmd_system.h"
@@ -56,13 +57,15 @@ void ReloadTitleScript() {
 void ReturnToTitle(plat::HWND owner) {
   if (!PlayerConfirms(owner)) return;
   CZorBase* zor = SceneZor();
+  // The replay gallery forgets the page a replay left it on.
+  if (g_GameCalls.screens) g_GameCalls.screens->ResetReplayPage(zor);
   if (zor) {
     zor->m_bBreakWait = 1;  // a blocking command loop or the running statement loop ends at once
     zor->m_bWindowsHidden = 0;
   }
   g_nSkipState = SKIP_NORMAL;
-  // Music unless held, ambient, voice (mouths to rest), a waited-for sound effect.
-  ScrGetCalls().sound->StopForTitle();
+  // Music unless held, ambient (and its record), voice (mouths to rest), a waited-for effect.
+  GetSceneSound()->StopForReturnToTitle();
   g_nPendState = PND_MOVIE;  // holds the script until the scene is reset
   g_GameCalls.sound->StopAvi();
   ClearBacklog();  // the list, the page being filled, the window's cursor and the log line
@@ -78,6 +81,7 @@ void ReturnToTitle(plat::HWND owner) {
     zor->m_nButtonCancel = -1;
   }
   g_cWeather.m_nState = 0;
+  g_cWeather.m_nMode = 3;
   g_cOverlay.m_nState = 0;
   g_nColorFilter = 0;
   // What the old page left: its speaker, the flag that would join the title's first text to it.

@@ -16,6 +16,10 @@ class SceneSound {
   // One step of the music and ambient fades and of the voice ducking. Returns the number of
   // fades that ended in this step (their channels stopped, their play records cleared).
   virtual int StepFades() { return 0; }
+  // The return to the title: the music unless it is held (then forgotten), the ambient sound,
+  // the voice (mouths to rest), the ambient record emptied, effect slot 0 (a script waiting on it
+  // released).
+  virtual void StopForReturnToTitle() {}
 };
 
 SceneSound* GetSceneSound();

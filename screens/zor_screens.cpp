@@ -116,6 +116,10 @@ class ZorScreens : public GameScreens {
         [&] { return movie.Run(Vs4Desc(), SecondaryDesc(zor), zor->m_hWnd, zor->m_pKeyManager, Hooks(), file, x, y); },
         true);
   }
+  void ResetReplayPage(CZorBase* zor) override {
+    // A set not built yet has its gallery at -1 already.
+    if (m_pSet && m_pSet->owner == zor) m_pSet->h.m_nPage = -1;
+  }
   int ConfigModeActive() override { return m_pSet && m_pSet->config.m_bActive ? 1 : 0; }
   void CreateEditWindows(plat::HWND) override {}
   void StartMoviePlayer(plat::HWND) override {

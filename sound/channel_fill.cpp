@@ -144,10 +144,12 @@ int PlayChannelFile(const char* file, SoundManager* sm, int ch) {
   c.m_nFrames = 0;
   FillChannelHalf(sm, ch, 1);
   c.m_pBuffer->SetCurrentPosition(0);
+  plat::headless::Transcript("sound " + std::to_string(ch) + " " + plat::Cp932ToUtf8(c.m_szFile));
+  // A start always reports the attenuation it plays at, even when the last sound had the same.
+  c.m_nAtten = -1;
   SetChannelVolume(StartAtten(ch, file), ch, sm);
   g_aFadeActive[ch] = 0;
   c.m_pBuffer->Play(0, 0, plat::DSBPLAY_LOOPING);
-  plat::headless::Transcript("sound " + std::to_string(ch) + " " + plat::Cp932ToUtf8(c.m_szFile));
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "scene/frame_state.h"
 #include "script/commands.h"
 #include "script/read_already.h"
+#include "script/scr_message.h"
 #include "script/scr_args.h"
 #include "script/script_context.h"
 #include "sound/SoundChannel.h"
@@ -51,10 +52,21 @@ bool FadesNow(int32_t atOnce, int32_t on) { return on == 1 && g_bSoundFades == 1
 
 void Cmd_cv() {
   const char* prefix = ScrArgStr(0);
-  if (NamedNode* node = RootVar("cv"))
-    NodeSetString(node, prefix);
-  else
+  NamedNode* node = RootVar("cv");
+  if (!node) {
     NamedListAppend("cv", &g_RootContext.m_Vars, '$', prefix);
+    return;
+  }
+  // An existing variable gets a fresh copy of the prefix and keeps its type character, whatever
+  // the script declared it as: the typewriter reads the prefix as text either way. A container of
+  // that name has no value block to replace; it is left as it is, with the assignment's message.
+  const char type = node->m_cType;
+  if (type != '$' && type != '%' && type != '!') {
+    ScrMessage(kScrCapDebug, "変数 %s は文字列変数ではありません。", "cv");
+    return;
+  }
+  NodeSetString(node, prefix);
+  node->m_cType = type;
 }
 
 void Cmd_bgmon() {

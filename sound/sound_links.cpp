@@ -1,6 +1,6 @@
 // The sound's answers to the scene runtime below it: the voice state and stops the message input
 // and the tick ask for, the fade step, the voices of the text and the backlog, the mouths of the
-// speakers, and the stops of the return to the title.
+// speakers, and the stops of backtitle and of the return to the title.
 #include "sound/sound_links.h"
 
 #include <algorithm>
@@ -43,11 +43,12 @@ class SoundForScene final : public SceneSound {
   }
   void StopVoiceOnAdvance() override { ::StopVoiceOnAdvance(); }
   int StepFades() override { return StepSoundFades(ZorClock()); }
+  void StopForReturnToTitle() override { StopSoundForReturnToTitle(); }
 };
 
 class SoundForScript final : public ScrSoundCalls {
  public:
-  void StopForTitle() override { StopSoundForTitle(); }
+  void StopForTitle() override { StopSoundForBacktitle(); }
   void StopAvi() override { ::StopAvi(); }
 };
 
@@ -115,13 +116,28 @@ int StepSoundFades(uint32_t now) {
   return ended;
 }
 
-void StopSoundForTitle() {
+void StopSoundForBacktitle() {
+  // The music and ambient records stay as they were: the title script's own bgmon and envon
+  // replace them.
+  if (g_BgmState.hold == 0 && g_BgmState.name[0] != '\0') StopChannel(&g_Sound, SND_BGM);
+  StopChannel(&g_Sound, SND_ENV);
+  StopVoice();
+  // A pending state of 0x20000 (one nothing in the program sets) is left as it is.
+  if (g_SeState.mode == 3 && Loaded(SND_SE) && g_nPendState != 0x20000u) ClearPendKeepBacklog();
+  StopChannel(&g_Sound, SND_SE);
+}
+
+void StopSoundForReturnToTitle() {
   if (g_BgmState.hold == 0 && g_BgmState.name[0] != '\0') {
     g_BgmState.mode = 0;
     StopChannel(&g_Sound, SND_BGM);
   }
   StopChannel(&g_Sound, SND_ENV);
   StopVoice();
+  // Nothing may start the old ambient sound again: not its end message, not a save made at the
+  // title.
+  g_EnvState.mode = 0;
+  g_EnvState.name[0] = '\0';
   if (g_SeState.mode == 3 && Loaded(SND_SE)) ClearPendKeepBacklog();
   StopChannel(&g_Sound, SND_SE);
 }

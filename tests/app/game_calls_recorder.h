@@ -124,6 +124,7 @@ class GameCallsRecorder : public GameSavedData,
   int ConfigModeActive() override { return 0; }
   void CreateEditWindows(plat::HWND) override { Log("CreateEditWindows"); }
   void StartMoviePlayer(plat::HWND) override { Log("StartMoviePlayer"); }
+  void ResetReplayPage(CZorBase*) override { Log("ResetReplayPage"); }
 
   int ticks = 0;
 

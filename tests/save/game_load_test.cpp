@@ -89,7 +89,7 @@ class GameLoad : public effect_test::EffectTest {
     g_EnvState = {};
     g_cOverlay.Release();
     g_cOverlay = {};
-    g_cWeather.m_nState = 0;
+    g_cWeather.m_nState = g_cWeather.m_nKind = g_cWeather.m_nAlpha = g_cWeather.m_nMode = 0;
     g_nCurWindow = -1;
     g_GameCalls = saved_;
     ScrSetCalls(scrSaved_);
@@ -178,6 +178,52 @@ TEST_F(GameLoad, ASavedSceneComesBackWithItsTablesAndItsPicture) {
   EXPECT_EQ(g_BgmState.mode, 1u);
   EXPECT_STREQ(g_pLogLine, before.logLine.c_str());
   EXPECT_EQ(g_nPendState, PND_FPROMPT);
+  EXPECT_EQ(Boxes(), std::vector<Box>{});
+}
+
+// The weather's state and kind go into the save; a load turns it off or on (full opacity, its
+// mode word 3) or fades out a weather that is on.
+TEST_F(GameLoad, TheWeatherComesBackOffOnOrFading) {
+  struct Case {
+    int32_t saved, kind;  // what the file holds
+    int32_t before;       // the weather's state when the load runs
+    int32_t state, kindAfter, mode;
+  } cases[] = {
+      {0, 1, 1, 0, 0, 3}, {1, 1, 0, 1, 1, 3}, {1, -4, 0, 1, 2, 3},
+      {1, 3, 2, 1, 0, 3}, {2, 1, 1, 2, 0, 0}, {2, 1, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.saved) + "/" + std::to_string(c.kind) + "/" + std::to_string(c.before));
+    ScrLoadFile("main", "START");
+    g_cWeather.m_nState = c.before;
+    g_cWeather.m_nKind = 0;
+    g_cWeather.m_nAlpha = 100;
+    g_cWeather.m_nMode = 0;
+    GameSaveStage s = Scene();
+    s.buf.weatherState = c.saved;
+    s.buf.weatherKind = c.kind;
+    ApplyGameSave(s, 0);
+    EXPECT_EQ(g_cWeather.m_nState, c.state);
+    EXPECT_EQ(g_cWeather.m_nKind, c.kindAfter);
+    EXPECT_EQ(g_cWeather.m_nMode, c.mode);
+    if (c.state == 1) {
+      EXPECT_EQ(g_cWeather.m_nAlpha, 255);
+    }
+    FinishCrossFade();
+  }
+  // Petals falling, saved to a slot and loaded into a game without weather.
+  StageScene();
+  g_cWeather.m_nState = 1;
+  g_cWeather.m_nKind = 2;
+  ASSERT_EQ(SaveGame(4, nullptr, 0, 0), 1);
+  g_cWeather.m_nState = 0;
+  g_cWeather.m_nKind = 0;
+  g_cWeather.m_nMode = 0;
+  ASSERT_EQ(LoadGame(4, 0), 1);
+  FinishCrossFade();
+  EXPECT_EQ(g_cWeather.m_nState, 1);
+  EXPECT_EQ(g_cWeather.m_nKind, 2);
+  EXPECT_EQ(g_cWeather.m_nMode, 3);
   EXPECT_EQ(Boxes(), std::vector<Box>{});
 }
 

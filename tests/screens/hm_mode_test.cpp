@@ -1,6 +1,6 @@
 // The scene replay gallery over a started program: a chosen scene leaves its value in reg for
 // the script, fades the music out and forgets it; back and cancel leave -1 and the music; the
-// list and page are kept after a replay; the backlog and the skip state after the screen.
+// list and page are kept after a replay (until the return to the title); the backlog and the skip state after the screen.
 #include <algorithm>
 
 #include "screens/CHMode.h"
@@ -118,6 +118,23 @@ TEST_F(HMModeTest, TheListAndPageAreKeptAfterAReplayAndForgottenAfterBack) {
     EXPECT_EQ(At(snaps[0], 800 + 48 * o.page, 60), ChipOver(0, 480));
     EXPECT_EQ(At(snaps[0], SlotX(0) + 20, SlotY(0) + 100), UnlockedTile(0, o.page, 0));
   }
+}
+
+// The return to the title makes the next opening start at the first list and page again, even
+// after a replay.
+TEST_F(HMModeTest, TheReturnToTheTitleForgetsThePageAReplayLeft) {
+  Start();
+  WriteScenes();
+  Timeline("500 move 862 65\n600 click 862 65\n1000 move 300 200\n1100 click 300 200\n");
+  ScreenCalls()->RunHMode(zor);
+  ASSERT_EQ(Reg(), 0);
+  ScreenCalls()->ResetReplayPage(zor);
+  Timeline("100 move 640 20\n600 rclick 640 20\n");
+  SnapshotsAt({550});
+  ScreenCalls()->RunHMode(zor);
+  ASSERT_FALSE(snaps[0].empty());
+  EXPECT_EQ(At(snaps[0], 800, 60), ChipOver(0, 480));
+  EXPECT_EQ(At(snaps[0], SlotX(0) + 20, SlotY(0) + 100), UnlockedTile(0, 0, 0));
 }
 
 TEST_F(HMModeTest, NoListEndsTheScreenWithItsMessageAndRegUntouched) {

@@ -6,26 +6,13 @@
 #include "scene/text_links.h"
 #include "sound/sound_links.h"
 #include "tests/sound/sound_request_fixture.h"
+#include "tests/support/cog_writer.h"
 
 namespace zor_test {
 namespace {
 
-void PutU32(std::vector<uint8_t>* b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b->push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-// A lip-sync file: the 20-byte header, the spans, and the end mark when asked.
-std::vector<uint8_t> Cog(const std::vector<LipSpan>& spans, bool endMark) {
-  std::vector<uint8_t> b(kCogHeaderBytes, 0xCC);
-  for (const LipSpan& s : spans) {
-    PutU32(&b, s.start);
-    PutU32(&b, s.end);
-  }
-  if (endMark) {
-    PutU32(&b, 0xFFFFFFFF);
-    PutU32(&b, 0xFFFFFFFF);
-  }
-  return b;
-}
+// A lip-sync file of the spans, with or without its end mark.
+std::vector<uint8_t> Cog(const std::vector<CogSpan>& spans, bool endMark) { return WriteCog(spans, endMark); }
 
 int MouthOf(const std::vector<uint8_t>& bytes, uint32_t t) {
   VoiceSpeakers vs;
@@ -40,13 +27,10 @@ constexpr int kSpeaks = 1, kRests = 2;
 
 TEST(LipSyncSpans, TheMouthRestsStrictlyInsideASpanAndAfterTheLast) {
   const std::vector<uint8_t> three = Cog({{100, 200}, {300, 400}, {500, 600}}, true);
-  std::vector<LipSpan> sixteen;
-  for (uint32_t k = 0; k < 16; ++k) sixteen.push_back({k * 100, k * 100 + 50});
-  std::vector<uint8_t> full = Cog(sixteen, false);
-  PutU32(&full, 2000);  // a seventeenth pair is never read
-  PutU32(&full, 3000);
-  std::vector<uint8_t> cut = Cog({{100, 200}}, false);
-  PutU32(&cut, 300);  // half a span at the end of the file
+  // A seventeenth pair is never read.
+  const std::vector<uint8_t> full = WriteCog(SixteenCogSpans(), false, {2000, 3000});
+  // Half a span at the end of the file.
+  const std::vector<uint8_t> cut = WriteCog({{100, 200}}, false, {300});
   struct Case {
     const char* what;
     const std::vector<uint8_t>* file;

@@ -49,6 +49,26 @@ TEST_F(SoundCommandsTest, CvMakesThenReplacesThePrefixVariable) {
   EXPECT_EQ(Var("cv")->m_pNext, nullptr);  // one variable, replaced
 }
 
+TEST_F(SoundCommandsTest, CvOnADeclaredVariableKeepsItsTypeAndAContainerIsLeftAlone) {
+  for (char type : {'%', '!', '$'}) {
+    NamedListFree(&g_RootContext.m_Vars);
+    NamedListAppend("cv", &g_RootContext.m_Vars, type, type == '$' ? static_cast<const void*>("old") : nullptr);
+    Cmd(Cmd_cv, "(\"mwd_long_prefix_\")");
+    EXPECT_EQ(Var("cv")->m_cType, type);
+    EXPECT_STREQ(NodeStr(Var("cv")), "mwd_long_prefix_") << type;
+    // A later write of the declared type still fits the block.
+    if (type == '%') NodeSetInt(NamedListFind(&g_RootContext.m_Vars, "cv"), 5);
+    EXPECT_TRUE(Boxes().empty());
+  }
+  NamedListFree(&g_RootContext.m_Vars);
+  NamedListAppend("cv", &g_RootContext.m_Vars, '*', nullptr);
+  NamedListAppend("que", NodeList(Var("cv")), '%', nullptr);
+  Cmd(Cmd_cv, "(\"ga\")");
+  EXPECT_EQ(Var("cv")->m_cType, '*');
+  EXPECT_EQ(NodeList(Var("cv"))->m_nCount, 1u);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{"デバッグ", "変数 cv は文字列変数ではありません。"}}));
+}
+
 TEST_F(SoundCommandsTest, BgmonComparesWithTheMusicPlayingWithoutItsExtension) {
   Cmd(Cmd_bgmon, "(\"bgm01\",0)");
   EXPECT_EQ(File(SND_BGM), "bgm01.ogg");

@@ -1,6 +1,8 @@
-// The seed corpora of the Ogg source and WAV reader fuzz targets, made by the sound writer.
+// The seed corpora of the Ogg source, WAV reader and lip-sync fuzz targets, made by the sound and
+// lip-sync writers.
 #include <gtest/gtest.h>
 
+#include "tests/support/cog_writer.h"
 #include "tests/support/seed_files.h"
 #include "tests/support/sound_writer.h"
 
@@ -49,6 +51,14 @@ TEST(SoundSeeds, MadeByTheWriters) {
   wav["mono8_11k.wav"] = WriteWav(mono8, std::vector<uint8_t>(pcm.begin(), pcm.begin() + 700));
   wav["long_data.wav"] = WriteWav(longData, pcm);
   EXPECT_EQ(CheckOrWriteSeeds(root + "wav", wav), std::vector<std::string>{});
+
+  // Three spans with their end mark; sixteen and a pair past them that is never read; ten bytes,
+  // shorter than the header.
+  SeedSet cog;
+  cog["three"] = WriteCog({{100, 200}, {300, 400}, {500, 600}});
+  cog["sixteen"] = WriteCog(SixteenCogSpans(), false, {2000, 3000});
+  cog["ten"] = std::vector<uint8_t>(10, 0xFF);
+  EXPECT_EQ(CheckOrWriteSeeds(root + "cog", cog), std::vector<std::string>{});
 }
 
 }  // namespace
