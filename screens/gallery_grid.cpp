@@ -49,11 +49,6 @@ bool CutToSource(const CBuffer* src, int& srcX, int& srcY, int& w, int& h) {
   return w > 0 && h > 0;
 }
 
-bool EndsWith(const char* s, const char* tail) {
-  size_t n = std::strlen(s), t = std::strlen(tail);
-  return n >= t && std::strcmp(s + n - t, tail) == 0;
-}
-
 }  // namespace
 
 void ResetGalleryButtons(ModeButton* table) {
@@ -66,16 +61,6 @@ void ResetGalleryButtons(ModeButton* table) {
     static const int xs[3] = {240, 530, 820}, ys[3] = {132, 329, 528};
     table[i] = {xs[col], ys[row], 256, 144, 256 * col, 144 * row, 256 * col, 144 * row, 256 * col, 144 * row, 0, 0, 0, 0};
   }
-}
-
-int LoadScreenPicture(const char* name, CBuffer* dst) {
-  if (!EndsWith(name, ".abm")) return GrpLoadBmp(name, dst);
-  size_t size = 0;
-  uint8_t* file = ReadGrpFileCmp(name, &size);
-  if (!file) return 0;
-  int ok = GrpDecodeAbm(file, size, dst);
-  free(file);
-  return ok;
 }
 
 bool GalleryGrid::MakeSurfaces(const char* albumMessage) {

@@ -19,9 +19,6 @@ constexpr int kGallerySlots = 9;
 // The rows: 0..9 tabs, 10..19 page buttons, 20 return, 21..29 slots.
 void ResetGalleryButtons(ModeButton* table);
 
-// A bitmap or run-packed picture by its name into a picture made before; 1, or 0 when missing.
-int LoadScreenPicture(const char* name, CBuffer* dst);
-
 class GalleryGrid : public IProgMode {
  public:
   void Paint(int srcX, int srcY, int w, int h, int, int, plat::HDC dc) override { PaintAtSource(srcX, srcY, w, h, dc); }

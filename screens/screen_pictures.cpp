@@ -1,9 +1,11 @@
 #include "screens/screen_pictures.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "app/app_base.h"
 #include "gfx/CAntiFont.h"
+#include "gfx/GrpFile.h"
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 
@@ -13,6 +15,23 @@ bool MakeScreenSurface(CBuffer* surface, int w, int h, plat::HWND owner, const c
   *surface = CBuffer();
   plat::MessageBox(owner, message, "メッセージ", plat::MB_OK);
   return false;
+}
+
+namespace {
+bool EndsWith(const char* s, const char* tail) {
+  size_t n = std::strlen(s), t = std::strlen(tail);
+  return n >= t && std::strcmp(s + n - t, tail) == 0;
+}
+}  // namespace
+
+int LoadScreenPicture(const char* name, CBuffer* dst) {
+  if (!EndsWith(name, ".abm")) return GrpLoadBmp(name, dst);
+  size_t size = 0;
+  uint8_t* file = ReadGrpFileCmp(name, &size);
+  if (!file) return 0;
+  int ok = GrpDecodeAbm(file, size, dst);
+  free(file);
+  return ok;
 }
 
 void ScreenFont::Create(plat::HDC dc, int height, bool ownFields) {

@@ -9,6 +9,9 @@
 // false.
 bool MakeScreenSurface(CBuffer* surface, int w, int h, plat::HWND owner, const char* message);
 
+// A bitmap or run-packed picture by its name into a picture made before; 1, or 0 when missing.
+int LoadScreenPicture(const char* name, CBuffer* dst);
+
 // The screen's font: made from the renderer's current one at the screen's height with the face
 // "ＭＳ ゴシック", selected into the screen's DC and handed to the renderer; Delete gives both
 // back as they were.

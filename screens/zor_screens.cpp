@@ -9,6 +9,7 @@
 #include "app/app_base.h"
 #include "app/game_calls.h"
 #include "save/game_save.h"
+#include "screens/CBGMMode.h"
 #include "screens/CBlandLogo.h"
 #include "screens/CCGMode.h"
 #include "screens/CHMode.h"
@@ -16,6 +17,7 @@
 #include "screens/CEndMode.h"
 #include "screens/CMovieMode.h"
 #include "screens/CMsgMode.h"
+#include "screens/CStigmaMode.h"
 #include "screens/pending_screen.h"
 #include "screens/screen_runner.h"
 #include "screens/zor_screens.h"
@@ -31,10 +33,10 @@ struct ScreenSet {
   CConfigMode config;
   CEndMode end;
   CMovieMode movie;
-  // Built by their own work; until then they end at once.
+  CBGMMode bgm;
+  CStigmaMode stigma;
+  // Built by its own work; until then it ends at once.
   PendingScreen save{"CSaveMode"};
-  PendingScreen bgm{"CBGMMode"};
-  PendingScreen stigma{"CStigmaMode"};
 };
 
 IWinHookList* Hooks() { return g_cApp.m_pWindow ? &g_cApp.m_pWindow->Hooks() : nullptr; }
@@ -73,7 +75,12 @@ class ZorScreens : public GameScreens {
       return h.Run(zor->m_hWnd, zor->m_pKeyManager, Hooks(), Vs4Desc(), SecondaryDesc(zor), Vs3Desc(), ExeDir(zor));
     });
   }
-  void RunBGMMode(CZorBase* zor) override { RunPending(zor, &Of(zor).bgm); }
+  void RunBGMMode(CZorBase* zor) override {
+    CBGMMode& bgm = Of(zor).bgm;
+    RunScreen(zor, &bgm, [&] {
+      return bgm.Run(Vs4Desc(), SecondaryDesc(zor), Vs3Desc(), zor->m_hWnd, zor->m_pKeyManager, Hooks());
+    });
+  }
   void RunEndMode(CZorBase* zor) override {
     CEndMode& end = Of(zor).end;
     RunScreen(zor, &end, [&] { return end.Run(Vs4Desc(), SecondaryDesc(zor), zor->m_hWnd, zor->m_pKeyManager, Hooks()); });
@@ -86,7 +93,14 @@ class ZorScreens : public GameScreens {
     });
     return result > 0 ? 1 : 0;
   }
-  int RunStigmaMode(CZorBase* zor, int) override { return RunPending(zor, &Of(zor).stigma) > 0 ? 1 : 0; }
+  // Any result but 0 reports, -1 included (not shown, failed or closed).
+  int RunStigmaMode(CZorBase* zor, int argument) override {
+    CStigmaMode& stigma = Of(zor).stigma;
+    int result = RunScreen(zor, &stigma, [&] {
+      return stigma.Run(argument, Vs4Desc(), SecondaryDesc(zor), Vs3Desc(), zor->m_hWnd, zor->m_pKeyManager, Hooks());
+    });
+    return result != 0 ? 1 : 0;
+  }
   // The quick save keeps no comment. Its thumbnail is the save screen's capture of the picture,
   // which arrives with that screen; until then the slot is saved without one.
   void QuickSave(CZorBase* zor) override {

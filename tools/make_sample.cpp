@@ -1,6 +1,7 @@
 // Writes the sample game folder that the README's run command plays, with the same writers the
 // tests use: the scripts of tools/sample (UTF-8 there, CP932 in the archive), pictures drawn
-// here (with the screens' own pictures), synthesised sounds, a short movie and the installation file.
+// here (with the screens' own pictures), synthesised sounds (the music room's eight tracks among
+// them), a short movie and the installation file.
 #include <sys/stat.h>
 
 #include <cmath>
@@ -307,8 +308,25 @@ int main(int argc, char** argv) {
   };
   const std::vector<uint8_t> yesNo = zor_test::WriteYesNoPicture();
   for (const char* name : {"qload_yn.abm", "end_yn.abm", "title_yn.abm", "cfini_yn.abm"}) grp.push_back({name, yesNo});
+  // The music room's and the status screen's pictures (the full-screen ones packed).
+  const auto sky = [](Rgba top, Rgba bottom) {
+    return zor_test::HuffPack(zor_test::WriteBmp24(1280, 720, Sky(top, bottom).px));
+  };
+  for (zor_test::ArcMember m : std::vector<zor_test::ArcMember>{
+           {"bgmm_bk.cmp", sky(Opaque(30, 25, 60), Opaque(90, 60, 110))},
+           {"bgmm_cp.abm", zor_test::WriteBgmChips()},
+           {"bgmm000.abm", zor_test::WriteBgmTracks()},
+           {"sti_bk00.cmp", sky(Opaque(40, 50, 70), Opaque(110, 120, 140))},
+           {"sti_bk01.cmp", sky(Opaque(70, 40, 50), Opaque(150, 110, 120))},
+           {"sti_cp.abm", zor_test::WriteStigmaChips()},
+           {"k_dwn00.cmp", zor_test::HuffPack(zor_test::WriteStigmaMask())},
+           {"eff101a.abm", zor_test::WriteStigmaGlow()}})
+    grp.push_back(m);
   ok = zor_test::WriteArchiveFile(dir + "/GRP.QVA", grp) && ok;
-  ok = zor_test::WriteArchiveFile(dir + "/BGM.QVA", {{"BGM01.ogg", Ogg(220, 4.0, 2)}}) && ok;
+  // The story's music is also the music room's first track; the room's other seven follow it.
+  std::vector<zor_test::ArcMember> bgm = {{"BGM01.ogg", Ogg(220, 4.0, 2)}};
+  for (int i = 2; i <= 8; ++i) bgm.push_back({"bgm0" + std::to_string(i) + ".ogg", Ogg(220 + 40 * i, 3.0, 2)});
+  ok = zor_test::WriteArchiveFile(dir + "/BGM.QVA", bgm) && ok;
   // The screens' system voices "aa_sys00" .. "aa_sys07" (the logo's jingle first), then the story's
   // effect and the night's rain (ambient sound lives in the effects' archive).
   std::vector<zor_test::ArcMember> se = {{"SE01.ogg", Ogg(880, 0.5, 1)}, {"ENV_RAIN.ogg", Ogg(150, 3.0, 2)}};

@@ -163,7 +163,7 @@ TEST_F(ScreenRunnerTest, PaintShowsNothingForAScreenThatCannotRun) {
   EXPECT_EQ(plat::headless::Presented().pixels[200 * 1280 + 300] & 0xFFFFFF, ScenePixel(300, 200));
 }
 
-TEST_F(ScreenRunnerTest, TheScreensNotBuiltYetEndAtOnceThroughTheCommonRunner) {
+TEST_F(ScreenRunnerTest, ScreensEndingAtOnceGoThroughTheCommonRunner) {
   Start();
   ScrGameCalls* game = ScrGetCalls().game;  // the interpreter's `float` screens
   struct Case {
@@ -174,7 +174,8 @@ TEST_F(ScreenRunnerTest, TheScreensNotBuiltYetEndAtOnceThroughTheCommonRunner) {
       {"music", [&] { game->RunBGMMode(); return 0; }, 0},
       {"endings", [&] { game->RunEndMode(); return 0; }, 0},
       {"settings", [&] { return ScreenCalls()->RunConfigMode(zor); }, 0},
-      {"status", [&] { return ScreenCalls()->RunStigmaMode(zor, 2); }, 0},
+      // Without its pictures the status screen ends at once with -1, which its runner reports.
+      {"status", [&] { return ScreenCalls()->RunStigmaMode(zor, 2); }, 1},
       {"save", [&] { return ScreenCalls()->RunSaveMenu(zor); }, 1},
       {"load", [&] { return ScreenCalls()->RunLoadMenu(zor); }, 0},
       {"movie", [&] { ScreenCalls()->RunMovieMode(zor, "op.wmv", 0, 0); return 0; }, 0},

@@ -22,6 +22,30 @@ Pixels YesNoPartsPixels(const YesNoColours& colours = {});
 std::vector<uint8_t> WriteYesNoPicture(const YesNoColours& colours = {});
 // A 1280 x 720 24-bit bitmap of one colour.
 std::vector<uint8_t> WriteLogoBmp(Rgba colour);
+// The music room's pictures. Every image of the chip sheet ("bgmm_cp.abm", 712 x 168, buttons
+// 0..3) and of the track sheet ("bgmm000.abm", 960 x 600, buttons 4..11) is one opaque colour
+// that tells the button and its image apart (0 normal, 1 hover, 2 pressed, which is also the
+// active image); the rest of each sheet is transparent.
+Rgba BgmImageColour(int button, int image);
+Pixels BgmChipPixels();
+Pixels BgmTrackPixels();
+std::vector<uint8_t> WriteBgmChips();
+std::vector<uint8_t> WriteBgmTracks();
+
+// The status screen's pictures. The chip sheet ("sti_cp.abm", 1664 x 456): each gauge state's
+// image one opaque colour (gauge 3's states 3 and 4 share theirs, as the screen's table has it),
+// the OK button's normal, hover and pressed images.
+Rgba StigmaStateColour(int gauge, int state);  // gauge 0..4
+Rgba StigmaOkColour(int image);
+Pixels StigmaChipPixels();
+std::vector<uint8_t> WriteStigmaChips();
+// The glow ("eff101a.abm"): a kind-3 animation of `frames` frames of 256 x 256, frame f a disc of
+// grey 8 (f + 1) on black, with one sequence of the given frame numbers (by default 23 steps,
+// step j showing frame j / 2).
+std::vector<uint8_t> WriteStigmaGlow(int frames = 12, std::vector<uint16_t> steps = {});
+// The wipe's rule mask ("k_dwn00.msk"): 1280 x 720, values growing from the top row down.
+std::vector<uint8_t> WriteStigmaMask();
+
 // Writes bytes to a host path (folders made); false when it cannot.
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
