@@ -95,14 +95,35 @@ TEST(SampleScreens, TheSettingsScreenOpensAndReturns) {
   EXPECT_TRUE(Near(extras.At(340, 190), {60, 110, 70})) << "back in the extras: " << Str(extras.At(340, 190));
 }
 
-// The screens that end at once for now still open and come back (their lines in the transcript).
-TEST(SampleScreens, TheMusicRoomTheStatusScreenAndTheLoadScreenOpen) {
-  Playthrough p = Play(ToTheExtras() + Press(4700, 430, 285) + Press(5500, 430, 365) + Press(6300, 850, 445) +
-                           Press(7500, 560, 515),
-                       "9000");
+// The music room plays the first track and goes back; the status screen shows its gauges and its
+// OK button ends it.
+TEST(SampleScreens, TheMusicRoomPlaysATrackAndTheStatusScreenShowsItsGauges) {
+  Playthrough p = Play(ToTheExtras() + Press(4700, 430, 285) + Press(6350, 494, 91) + "7500 capture @music\n" +
+                           Press(7450, 163, 624) + "9000 capture @extras\n" + Press(9100, 430, 365) +
+                           "14000 capture @status\n" + Press(14000, 517, 559) + "16000 capture @back\n",
+                       "16500");
   EXPECT_EQ(p.result.status, 0) << p.result.output;
   EXPECT_EQ(p.transcript, kTitle + "screen CBGMMode open\nscreen CBGMMode 0\nscreen CStigmaMode open\nscreen CStigmaMode 0\n" +
-                              "screen CSaveMode open\nscreen CSaveMode 0\nexit 0\n");
+                              "exit 0\n");
+  EXPECT_NE(p.sounds.find("sound 0 bgm01.ogg\n"), std::string::npos) << p.sounds;
+  const Frame music = p.Shot("music"), extras = p.Shot("extras"), status = p.Shot("status"), back = p.Shot("back");
+  ASSERT_TRUE(music.ok && extras.ok && status.ok && back.ok);
+  // The playing track's bar is lit, unlike the one below it; the room's background beside them.
+  EXPECT_FALSE(Near(music.At(400, 91), music.At(400, 165), 30)) << Str(music.At(400, 91));
+  EXPECT_FALSE(Near(music.At(400, 91), music.At(1000, 91), 30)) << Str(music.At(1000, 91));
+  EXPECT_TRUE(Near(extras.At(340, 190), {60, 110, 70})) << "back in the extras: " << Str(extras.At(340, 190));
+  // The status screen's gauges and its OK button over its background.
+  EXPECT_FALSE(Near(status.At(730, 350), status.At(1000, 350), 30)) << "a gauge: " << Str(status.At(730, 350));
+  EXPECT_FALSE(Near(status.At(517, 559), status.At(1000, 559), 30)) << "OK: " << Str(status.At(517, 559));
+  EXPECT_TRUE(Near(back.At(340, 190), {60, 110, 70})) << "back in the extras: " << Str(back.At(340, 190));
+  ExpectLikeGolden(p, "status", "sample_status");
+}
+
+// The title's second button opens the load screen.
+TEST(SampleScreens, TheTitlesLoadButtonOpensTheLoadScreen) {
+  Playthrough p = Play(Press(3500, 560, 515), "5000");
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  EXPECT_EQ(p.transcript, kTitle + "screen CSaveMode open\nscreen CSaveMode 0\nexit 0\n");
 }
 
 }  // namespace
