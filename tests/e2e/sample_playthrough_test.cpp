@@ -87,6 +87,8 @@ TEST(SamplePlaythrough, TheMoorThenTheManorToItsEndAndTheOpeningAgain) {
   EXPECT_EQ(p.transcript, kTitle + kToTheChoice + kManor + kOpening + "exit 0\n");
   EXPECT_NE(p.sounds.find("sound 0 BGM01.ogg\n"), std::string::npos) << p.sounds;
   EXPECT_NE(p.sounds.find("sound 3 aa_sys00.ogg\n"), std::string::npos) << "the logo's jingle: " << p.sounds;
+  EXPECT_NE(p.sounds.find("sound 2 ANNA0001.ogg\n"), std::string::npos) << "her voice: " << p.sounds;
+  EXPECT_NE(p.sounds.find("sound 3 SE01.ogg\n"), std::string::npos) << "the door: " << p.sounds;
   const Frame moor = p.Shot("moor"), room = p.Shot("room"), cg = p.Shot("cg"), back = p.Shot("back");
   ASSERT_TRUE(moor.ok && room.ok && cg.ok && back.ok);
   EXPECT_TRUE(Near(moor.At(760, 400), {150, 40, 50})) << "the speaker, her left edge at the centre: " << Str(moor.At(760, 400));
@@ -139,6 +141,7 @@ TEST(SamplePlaythrough, TheBacklogAndTheQuickSaveAndLoadOfTheWindowsButtons) {
   EXPECT_TRUE(Near(log.At(60, 650), {70, 110, 60}, 30)) << "the moor without the window: " << Str(log.At(60, 650));
   EXPECT_FALSE(Near(closed.At(60, 650), log.At(60, 650), 10)) << "the window back";
   EXPECT_GT(closed.BrightIn(80, 588, 400, 28), 40) << "the question again";
+  EXPECT_GT(closed.BrightIn(0, 0, 700, 400, 235), 20) << "the snow falls on the moor";
   // The manor's room, then the moor again after the load.
   EXPECT_GT(room.At(100, 100)[0], 80) << Str(room.At(100, 100));
   EXPECT_TRUE(Near(loaded.At(20, 650), {70, 110, 60})) << Str(loaded.At(20, 650));
