@@ -18,6 +18,8 @@ class CChildEditWnd : public CChildWnd {
   // 1 made; 0 failed (the IME messages are shown where the IME object fails).
   virtual int Create(plat::HWND parent, int x, int y, int cx, int cy, int id);
   using CChildWnd::Create;
+  // 1 while the field's input method composes; 0 when it has none.
+  int IsComposing() const { return m_pIME ? m_pIME->IsComposing() : 0; }
 
   plat::HFONT m_hFont = nullptr;
   CIMEObj* m_pIME = nullptr;

@@ -124,6 +124,7 @@ int CZorBase::PumpFrame() {
 
 void CZorBase::Term() {
   if (g_GameCalls.screens) g_GameCalls.screens->StopMoviePlayer();
+  if (g_GameCalls.screens) g_GameCalls.screens->ReleaseEditWindows();
   SystemTerm();
   ReleasePictures();
 }

@@ -124,6 +124,8 @@ class GameScreens {
   // The save screen's two hidden comment fields (one for window mode and centred full screen,
   // one for scaled full screen), each made with CChildEditWnd::Create(hWnd, x, y, cx, cy, id).
   virtual void CreateEditWindows(plat::HWND hWnd) = 0;
+  // The comment fields destroyed, at the game object's teardown (before the main window goes).
+  virtual void ReleaseEditWindows() {}
   virtual void StartMoviePlayer(plat::HWND hWnd) = 0;
   // The movie player's worker ended, at the game object's teardown.
   virtual void StopMoviePlayer() {}

@@ -169,6 +169,15 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       MenuChanged();
       return 0;
     }
+    case EM_GETLINE: {
+      char* buf = reinterpret_cast<char*>(lp);
+      if (!buf || wp != 0) return 0;  // a single-line field has line 0 only
+      WORD cap;
+      std::memcpy(&cap, buf, sizeof cap);
+      const size_t n = std::min<size_t>(cap, s->text.size());
+      std::memcpy(buf, s->text.data(), n);
+      return static_cast<LRESULT>(n);
+    }
     case EM_GETSEL:
       return MAKELPARAM(static_cast<WORD>(std::min(s->caret, s->anchor)), static_cast<WORD>(std::max(s->caret, s->anchor)));
     case WM_IME_STARTCOMPOSITION: s->composing = true; return 0;

@@ -20,6 +20,9 @@ constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT EM_GETSEL = 0x00B0;
 constexpr UINT EM_SETSEL = 0x00B1;
+// The first line: lParam's buffer holds its size in its first WORD; the bytes are copied without
+// a terminator and their count returned.
+constexpr UINT EM_GETLINE = 0x00C4;
 constexpr UINT EM_LIMITTEXT = 0x00C5;
 constexpr UINT EN_UPDATE = 0x0400;
 constexpr UINT WS_TABSTOP = 0x00010000;

@@ -303,6 +303,15 @@ int64_t File::Size() const {
   return st.st_size;
 }
 
+bool File::ModifiedTime(LocalTime* local, uint64_t* stamp) const {
+  struct stat st;
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return false;
+  if (local) *local = FromTime(st.st_mtime);
+  if (stamp)
+    *stamp = static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<uint64_t>(st.st_mtim.tv_nsec);
+  return true;
+}
+
 int64_t File::ReadAt(int64_t offset, void* buf, size_t n) const {
   if (fd_ < 0 || offset < 0) return -1;
   if (FaultActive(Fault::kFileRead)) return -1;

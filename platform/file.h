@@ -55,6 +55,8 @@ class File {
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   int64_t Size() const;
+  // The last write of the open file: in local time, and as a stamp that orders writes (ns).
+  bool ModifiedTime(LocalTime* local, uint64_t* stamp) const;
   // Reads up to n bytes at offset; returns the count read (less at the end), -1 on error.
   int64_t ReadAt(int64_t offset, void* buf, size_t n) const;
   // Sequential read from the object's own position.

@@ -79,24 +79,28 @@ int IProgMode::Loop() {
       break;
     }
     if (!handled && m_pKeyManager) ClientToGamePoint(&m_ptCursor);
-    if (m_bPresent && ScaledPresenting() && g_cApp.m_pDrawRect) {
-      plat::RECT src, dst;
-      g_cApp.m_pDrawRect->GetAndReset(&src, &dst);
-      auto clip = [](plat::RECT r) {
-        r.left = r.left < 0 ? 0 : (r.left > 1280 ? 1280 : r.left);
-        r.right = r.right < 0 ? 0 : (r.right > 1280 ? 1280 : r.right);
-        r.top = r.top < 0 ? 0 : (r.top > 720 ? 720 : r.top);
-        r.bottom = r.bottom < 0 ? 0 : (r.bottom > 720 ? 720 : r.bottom);
-        return r;
-      };
-      src = clip(src);
-      dst = clip(dst);
-      if (dst.right > dst.left && dst.bottom > dst.top && m_Screen.pBits)
-        g_cApp.m_pDirect3D->Present(m_Screen.pBits, dst.left, dst.top, dst.bottom - dst.top, src.left, src.top,
-                                    dst.right - dst.left);
-    }
+    PresentPass();
   }
   return m_nResult;
+}
+
+void IProgMode::PresentPass() {
+  if (m_bPresent && ScaledPresenting() && g_cApp.m_pDrawRect) {
+    plat::RECT src, dst;
+    g_cApp.m_pDrawRect->GetAndReset(&src, &dst);
+    auto clip = [](plat::RECT r) {
+      r.left = r.left < 0 ? 0 : (r.left > 1280 ? 1280 : r.left);
+      r.right = r.right < 0 ? 0 : (r.right > 1280 ? 1280 : r.right);
+      r.top = r.top < 0 ? 0 : (r.top > 720 ? 720 : r.top);
+      r.bottom = r.bottom < 0 ? 0 : (r.bottom > 720 ? 720 : r.bottom);
+      return r;
+    };
+    src = clip(src);
+    dst = clip(dst);
+    if (dst.right > dst.left && dst.bottom > dst.top && m_Screen.pBits)
+      g_cApp.m_pDirect3D->Present(m_Screen.pBits, dst.left, dst.top, dst.bottom - dst.top, src.left, src.top,
+                                  dst.right - dst.left);
+  }
 }
 
 void IProgMode::Paint(int srcX, int srcY, int w, int h, int dstX, int dstY, plat::HDC dc) {

@@ -73,4 +73,7 @@ class IProgMode : public IWinHook {
   // The shared paint of the screens: the destination at the source, the window's DC for 0.
   void PaintAtSource(int srcX, int srcY, int w, int h, plat::HDC dc);
   int KeyPressed(int mask);
+  // The end of a pass in display mode 1: the pass's dirty rectangles presented (when the screen
+  // presents at all).
+  void PresentPass();
 };

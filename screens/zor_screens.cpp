@@ -6,6 +6,7 @@
 
 #include "app/CWindow.h"
 #include "app/CZorBase.h"
+#include "app/display_mode.h"
 #include "app/app_base.h"
 #include "app/game_calls.h"
 #include "save/game_save.h"
@@ -18,7 +19,7 @@
 #include "screens/CMovieMode.h"
 #include "screens/CMsgMode.h"
 #include "screens/CStigmaMode.h"
-#include "screens/pending_screen.h"
+#include "screens/CSaveMode.h"
 #include "screens/screen_runner.h"
 #include "screens/zor_screens.h"
 
@@ -35,8 +36,7 @@ struct ScreenSet {
   CMovieMode movie;
   CBGMMode bgm;
   CStigmaMode stigma;
-  // Built by its own work; until then it ends at once.
-  PendingScreen save{"CSaveMode"};
+  CSaveMode save;
 };
 
 IWinHookList* Hooks() { return g_cApp.m_pWindow ? &g_cApp.m_pWindow->Hooks() : nullptr; }
@@ -51,11 +51,6 @@ class ZorScreens : public GameScreens {
     return *m_pSet;
   }
   void Reset() { m_pSet.reset(); }
-
-  int RunPending(CZorBase* zor, PendingScreen* screen, bool greyQuit = false) {
-    return RunScreen(
-        zor, screen, [&] { return screen->Run(zor->m_hWnd, Vs4Desc(), zor->m_pKeyManager, Hooks()); }, greyQuit);
-  }
 
   // The galleries look for loose list files beside the program.
   static std::string ExeDir(CZorBase* zor) {
@@ -101,13 +96,12 @@ class ZorScreens : public GameScreens {
     });
     return result != 0 ? 1 : 0;
   }
-  // The quick save keeps no comment. Its thumbnail is the save screen's capture of the picture,
-  // which arrives with that screen; until then the slot is saved without one.
+  // The quick save keeps no comment; its thumbnail is the screen as it is now.
   void QuickSave(CZorBase* zor) override {
     if (!zor->m_bSaveEnabled) return;
-    Of(zor).save.m_pFadeTable = &zor->m_byFadeTable[0][0];
-    g_szSaveComment[0] = '\0';
-    g_GameCalls.save->SaveGame(kQuickSaveSlot, nullptr, 0, 0);
+    CSaveMode& save = Of(zor).save;
+    save.m_pFadeTable = &zor->m_byFadeTable[0][0];
+    save.QuickSave(Vs4Desc(), zor->m_hWnd);
   }
   int QuickLoad(CZorBase* zor) override {
     if (!zor->m_bLoadEnabled) return 0;
@@ -116,11 +110,23 @@ class ZorScreens : public GameScreens {
   }
   int RunSaveMenu(CZorBase* zor) override {
     if (!zor->m_bSaveEnabled) return 0;
-    return RunPending(zor, &Of(zor).save) >= 0 ? 1 : 0;
+    CSaveMode& save = Of(zor).save;
+    return RunScreen(zor, &save, [&] {
+             return save.Run(CSaveMode::kSave, Vs4Desc(), SecondaryDesc(zor), Vs3Desc(), zor->m_hWnd,
+                             zor->m_pKeyManager, Hooks());
+           }) >= 0
+               ? 1
+               : 0;
   }
   int RunLoadMenu(CZorBase* zor) override {
     if (!zor->m_bLoadEnabled) return 0;
-    return RunPending(zor, &Of(zor).save) > 0 ? 1 : 0;
+    CSaveMode& save = Of(zor).save;
+    return RunScreen(zor, &save, [&] {
+             return save.Run(CSaveMode::kLoad, Vs4Desc(), SecondaryDesc(zor), Vs3Desc(), zor->m_hWnd,
+                             zor->m_pKeyManager, Hooks());
+           }) > 0
+               ? 1
+               : 0;
   }
   void RunMovieMode(CZorBase* zor, const char* file, int x, int y) override {
     CMovieMode& movie = Of(zor).movie;
@@ -135,7 +141,16 @@ class ZorScreens : public GameScreens {
     if (m_pSet && m_pSet->owner == zor) m_pSet->h.m_nPage = -1;
   }
   int ConfigModeActive() override { return m_pSet && m_pSet->config.m_bActive ? 1 : 0; }
-  void CreateEditWindows(plat::HWND) override {}
+  void CreateEditWindows(plat::HWND hWnd) override {
+    if (!g_cApp.m_pZor) return;
+    Of(g_cApp.m_pZor).save.CreateEditWindows(hWnd);
+    g_pfnSwapEditText = SwapEditText;
+  }
+  void ReleaseEditWindows() override {
+    if (g_pfnSwapEditText == SwapEditText) g_pfnSwapEditText = nullptr;
+    if (m_pSet) m_pSet->save.DestroyEditWindows();
+  }
+  static void SwapEditText(int windowed);
   void StartMoviePlayer(plat::HWND) override {
     if (g_cApp.m_pZor) Of(g_cApp.m_pZor).movie.StartPlayer();
   }
@@ -181,6 +196,10 @@ class ZorScreens : public GameScreens {
 };
 
 ZorScreens g_screens;
+
+void ZorScreens::SwapEditText(int windowed) {
+  if (g_screens.m_pSet) g_screens.m_pSet->save.SwapEditText(windowed);
+}
 
 }  // namespace
 

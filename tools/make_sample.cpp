@@ -322,6 +322,11 @@ int main(int argc, char** argv) {
            {"k_dwn00.cmp", zor_test::HuffPack(zor_test::WriteStigmaMask())},
            {"eff101a.abm", zor_test::WriteStigmaGlow()}})
     grp.push_back(m);
+  // The save and load screen: its backgrounds, parts and dialog.
+  grp.push_back({"save_bk.bmp", zor_test::WriteSaveBack(0)});
+  grp.push_back({"load_bk.bmp", zor_test::WriteSaveBack(1)});
+  for (const char* name : {"save_cp.abm", "load_cp.abm"}) grp.push_back({name, zor_test::WriteSaveParts()});
+  for (const char* name : {"save_yn.abm", "load_yn.abm"}) grp.push_back({name, yesNo});
   ok = zor_test::WriteArchiveFile(dir + "/GRP.QVA", grp) && ok;
   // The story's music is also the music room's first track; the room's other seven follow it.
   std::vector<zor_test::ArcMember> bgm = {{"BGM01.ogg", Ogg(220, 4.0, 2)}};

@@ -176,7 +176,8 @@ TEST_F(ScreenRunnerTest, ScreensEndingAtOnceGoThroughTheCommonRunner) {
       {"settings", [&] { return ScreenCalls()->RunConfigMode(zor); }, 0},
       // Without its pictures the status screen ends at once with -1, which its runner reports.
       {"status", [&] { return ScreenCalls()->RunStigmaMode(zor, 2); }, 1},
-      {"save", [&] { return ScreenCalls()->RunSaveMenu(zor); }, 1},
+      // The save and load screen without its pictures cannot run.
+      {"save", [&] { return ScreenCalls()->RunSaveMenu(zor); }, 0},
       {"load", [&] { return ScreenCalls()->RunLoadMenu(zor); }, 0},
       {"movie", [&] { ScreenCalls()->RunMovieMode(zor, "op.wmv", 0, 0); return 0; }, 0},
   };

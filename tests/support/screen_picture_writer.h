@@ -20,6 +20,22 @@ struct YesNoColours {
 Pixels YesNoPartsPixels(const YesNoColours& colours = {});
 // The parts picture as a kind-32 .abm file.
 std::vector<uint8_t> WriteYesNoPicture(const YesNoColours& colours = {});
+// The save and load screen: its backgrounds (1280 x 720 bitmaps, "save_bk.bmp" and
+// "load_bk.bmp", the thumbnail place framed), and its parts picture (680 x 312, "save_cp.abm" and
+// "load_cp.abm"): the slot row's three states in rows 0..167, then one 48-row band per state with
+// the ten page tabs (48 wide, dots counting the page), back (128 wide) and the newest mark (72 x
+// 32, in the first band only). The dialog ("save_yn.abm", "load_yn.abm") is the yes/no picture.
+struct SaveColours {
+  Rgba back[2] = {{90, 40, 30, 0}, {40, 80, 30, 0}};  // by direction
+  Rgba thumbPlace{20, 20, 20, 0};
+  Rgba slot[3] = {{120, 60, 40, 255}, {200, 120, 60, 255}, {60, 200, 240, 255}};
+  Rgba button[3] = {{90, 90, 90, 255}, {170, 150, 130, 255}, {40, 180, 230, 255}};
+  Rgba mark{30, 210, 250, 255};
+};
+Pixels SaveBackPixels(int direction, const SaveColours& colours = {});
+Pixels SavePartsPixels(const SaveColours& colours = {});
+std::vector<uint8_t> WriteSaveBack(int direction, const SaveColours& colours = {});
+std::vector<uint8_t> WriteSaveParts(const SaveColours& colours = {});
 // A 1280 x 720 24-bit bitmap of one colour.
 std::vector<uint8_t> WriteLogoBmp(Rgba colour);
 // The music room's pictures. Every image of the chip sheet ("bgmm_cp.abm", 712 x 168, buttons
