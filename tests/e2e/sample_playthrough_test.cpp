@@ -148,6 +148,42 @@ TEST(SamplePlaythrough, TheBacklogAndTheQuickSaveAndLoadOfTheWindowsButtons) {
   EXPECT_GT(loaded.BrightIn(80, 588, 400, 28), 40) << "the question after the load";
 }
 
+// On the question: Z opens the save screen, the fifth slot takes a typed comment and is saved;
+// then the manor's first line, where X opens the load screen with that slot, which loads: the
+// question comes back with its choice.
+TEST(SamplePlaythrough, ASavedSlotIsLoadedBackFromTheLoadScreen) {
+  Playthrough p = Play("4000 click 640 300\n" + Keys(5000, {0x2C}) + "5600 move 944 364\n5650 click 944 364\n6000 text " +
+                           zor_test::Utf8(u8"霧の屋敷の前で") +
+                           "\n6300 move 576 410\n6350 click 576 410\n6800 move 944 364\n7000 capture @saved\n"
+                           "7100 rclick 300 20\n7600 click 640 300\n" +
+                           Keys(8000, {0xD0, 0x1C}) + "13500 capture @room\n" + Keys(13600, {0x2D}) +
+                           "14000 move 944 364\n14200 capture @load\n14300 click 944 364\n14700 move 576 410\n"
+                           "14750 click 576 410\n16000 capture @loaded\n16500 click 640 300\n",
+                       "17500", IntoTheStory());
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  EXPECT_EQ(p.transcript, kTitle + kOpening + zor_test::Utf8(u8"text トマス | 行ってみようか、それとも引き返そうか。\n") +
+                              "screen CSaveMode open\nscreen CSaveMode 5\n" +
+                              zor_test::Utf8(u8"choices 屋敷へ行く | 村へ戻る\nchosen 0\ntext アンナ | 扉の奥は、ひどく冷えている。\n") +
+                              "screen CSaveMode open\nscreen CSaveMode 5\n" +
+                              zor_test::Utf8(u8"choices 屋敷へ行く | 村へ戻る\n") + "exit 0\n");
+  // The slot and its thumbnail; the comment as typed (CP932 in the file).
+  EXPECT_TRUE(std::filesystem::exists(p.dir + "/save/file05.dat"));
+  EXPECT_EQ(std::filesystem::file_size(p.dir + "/save/file05c.dat"), 705600u);
+  const std::string slot = zor_test::ReadTextFile(p.dir + "/save/file05.dat");
+  EXPECT_NE(slot.find("\x96\xb6\x82\xcc\x89\xae\x95\x7e"), std::string::npos) << "the comment's first characters";
+  const Frame saved = p.Shot("saved"), load = p.Shot("load"), loaded = p.Shot("loaded");
+  ASSERT_TRUE(saved.ok && load.ok && loaded.ok);
+  // Slot 5's row (from 664, 336) shows its date and comment; under the cursor its thumbnail shows
+  // the moor (the hills' green at the left of the thumbnail's place).
+  for (const Frame* f : {&saved, &load}) {
+    EXPECT_GT(f->BrightIn(664 + 110, 336 + 28, 300, 18), 20) << "the comment";
+    EXPECT_GT(f->BrightIn(664 + 56, 336 + 10, 200, 18), 20) << "the date";
+  }
+  EXPECT_TRUE(Near(loaded.At(20, 650), {70, 110, 60})) << "the moor again: " << Str(loaded.At(20, 650));
+  EXPECT_GT(loaded.BrightIn(80, 588, 400, 28), 40) << "the question after the load";
+  ExpectLikeGolden(p, "load", "sample_load_screen");
+}
+
 // The title's buttons: the first starts the story, the last asks whether to quit.
 TEST(SamplePlaythrough, TheTitlesButtonsStartTheStoryOrAskToQuit) {
   const struct {

@@ -119,11 +119,15 @@ TEST(SampleScreens, TheMusicRoomPlaysATrackAndTheStatusScreenShowsItsGauges) {
   ExpectLikeGolden(p, "status", "sample_status");
 }
 
-// The title's second button opens the load screen.
+// The title's second button opens the load screen, with no saved game yet; cancel goes back.
 TEST(SampleScreens, TheTitlesLoadButtonOpensTheLoadScreen) {
-  Playthrough p = Play(Press(3500, 560, 515), "5000");
+  Playthrough p = Play(Press(3500, 560, 515) + "4800 capture @load\n5500 rclick 300 20\n7000 capture @title\n", "7500");
   EXPECT_EQ(p.result.status, 0) << p.result.output;
   EXPECT_EQ(p.transcript, kTitle + "screen CSaveMode open\nscreen CSaveMode 0\nexit 0\n");
+  const Frame load = p.Shot("load"), title = p.Shot("title");
+  ASSERT_TRUE(load.ok && title.ok);
+  for (int r = 0; r < 10; ++r) EXPECT_EQ(load.BrightIn(664 + 110, 96 + 60 * r + 28, 300, 18), 0) << "slot " << r + 1;
+  EXPECT_TRUE(Near(title.At(980, 170), {250, 240, 200})) << "the title again: " << Str(title.At(980, 170));
 }
 
 }  // namespace

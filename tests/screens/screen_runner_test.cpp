@@ -2,7 +2,6 @@
 // in its order, the cursor in game coordinates, the menu while a screen runs, a close request
 // that ends a screen and is asked again, and the runners of the screens not built yet.
 #include "app/CWindow.h"
-#include "screens/pending_screen.h"
 #include "screens/screen_runner.h"
 #include "tests/screens/screens_fixture.h"
 
