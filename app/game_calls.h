@@ -1,9 +1,8 @@
 #pragma once
 // What the application and game objects call in the subsystems that are built on top of them:
 // saved data, sound, the scene runtime and the game screens. Each subsystem installs its
-// implementation in g_GameCalls; until it does, the stand-in of game_standins.cpp answers and
-// does nothing visible. The screens have no stand-in: the program installs them before it starts
-// (InstallScreenCalls), and tests install theirs or a double.
+// implementation in g_GameCalls (a member is null until then); the program root installs all four
+// before the program starts, and tests install theirs or a double.
 #include <cstdint>
 
 #include "platform/win32.h"
@@ -41,8 +40,8 @@ class GameSound {
   virtual void StopAvi() = 0;
   virtual void OnSoundEnd(plat::WPARAM channel) = 0;
 
-  // What the game screens ask of the sound and the movie player. Until the sound is in, nothing
-  // plays and every channel is silent.
+  // What the game screens ask of the sound and the movie player. Where an implementation leaves
+  // them out (a test double), nothing plays and every channel is silent.
   // A sound by kind ("bgm", "env", "cv", "se"); for "se" the mode is 0 once, 1 once and wait,
   // 2 loop, and the slot is the effect slot. The name may be cut in place. 0 when it did not start.
   virtual int PlaySoundByKind(int mode, char* name, const char* kind, int slot) { return 0; }
@@ -90,7 +89,7 @@ class GameScene {
   virtual void InitWeather(int* skipEffects) {}
   virtual void ReleaseWeatherAndOverlay() {}
 
-  // What the game screens' frame pump asks of the scene; until the scene is in, nothing.
+  // What the game screens' frame pump asks of the scene; nothing where it is left out.
   // The music and ambient fade-outs, which go on while a screen runs.
   virtual void UpdateSoundFades() {}
   // The menu bar follows the cursor in the full-screen modes; 0 when the window is not active.
@@ -141,5 +140,3 @@ struct GameCalls {
   GameScreens* screens;
 };
 extern GameCalls g_GameCalls;
-// The stand-ins, for a test to put back.
-GameCalls StandInGameCalls();

@@ -60,7 +60,7 @@ void RemoveZorScriptCalls(CZorBase* zor) {
   if (g_calls.zor != zor) return;
   ScrCalls calls = ScrGetCalls();
   if (calls.game != &g_calls) return;
-  calls.game = nullptr;  // the stand-in's come back
+  calls.game = nullptr;  // no game object, no game calls
   ScrSetCalls(calls);
   g_calls.zor = nullptr;
 }

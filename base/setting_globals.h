@@ -18,8 +18,8 @@ extern int32_t g_bSkipReadOnly;              // skipping stops at text not read 
 extern int32_t g_nBgmAtten;                  // 0 (loudest) .. 100 (silent); also the movie volume
 extern int32_t g_nVoiceAtten;
 extern int32_t g_nSeAtten;
-extern int32_t g_anVoiceAtten[kSpeakerCount];  // per-speaker voice attenuation 0..100
-extern int32_t g_abVoiceOn[kSpeakerCount];     // per-speaker voice switch
+extern int32_t (&g_anVoiceAtten)[kSpeakerCount];  // per-speaker voice attenuation 0..100
+extern int32_t (&g_abVoiceOn)[kSpeakerCount];     // per-speaker voice switch
 extern int32_t g_nTextSpeed;                 // 0..3 (3: the page at once)
 extern int32_t g_nAutoMsPerChar;             // auto mode: milliseconds per character
 extern int32_t g_nAutoBaseSec;               // auto mode: base wait in seconds

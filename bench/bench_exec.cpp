@@ -13,11 +13,11 @@
 #include "platform/headless/driver.h"
 #include "script/builtin_vars.h"
 #include "script/named_node.h"
-#include "script/scene_standin.h"
 #include "script/scr_exec.h"
 #include "script/scr_load.h"
 #include "script/script_context.h"
 #include "script/script_lists.h"
+#include "tests/support/scr_recorder.h"
 #include "tests/support/script_writer.h"
 
 namespace {
@@ -39,7 +39,8 @@ const std::string& LoopDir() {
 
 void BM_WhileLoop1e6(benchmark::State& state) {
   std::snprintf(g_szBaseDir, sizeof g_szBaseDir, "%s", LoopDir().c_str());
-  ScrStandIn& calls = ScrGetStandIn();
+  InstallScrRecorder();
+  ScrRecorder& calls = ScrGetRecorder();
   int64_t statements = 0;
   for (auto _ : state) {
     state.PauseTiming();

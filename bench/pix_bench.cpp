@@ -3,13 +3,11 @@
 // call (for transitions: per frame, the kernel plus the two screen copies around it).
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
-#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "app/app_base.h"
+#include "bench/frame_timing.h"
 #include "gfx/CBuffer.h"
 #include "gfx/color_filter.h"
 #include "gfx/pix_blend.h"
@@ -22,20 +20,12 @@
 
 namespace {
 
-constexpr int kW = 1280, kH = 720;
-constexpr size_t kBytes = size_t{kW} * kH * 4;
+constexpr int kW = zor_bench::kFrameW, kH = zor_bench::kFrameH;
 
 struct Screens {
   CBuffer a, b, c, d;
   std::vector<uint8_t> mask;
-  Screens() : mask(size_t{kW} * kH) {
-    g_cApp.m_bUseMMX = 1;
-    for (CBuffer* s : {&a, &b, &c, &d}) s->Create(1, kW, kH, &g_cApp.m_bUseMMX);
-    uint32_t x = 1;
-    for (CBuffer* s : {&a, &b, &c, &d})
-      for (size_t i = 0; i < kBytes; ++i) s->m_pBits[i] = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
-    for (size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<uint8_t>(i * 7 / 3);
-  }
+  Screens() : mask(zor_bench::RampPlane()) { zor_bench::MakeNoiseScreens({&a, &b, &c, &d}); }
   void SetMMX(bool on) {
     for (CBuffer* s : {&a, &b, &c, &d}) s->m_pMMXFlag = on ? &g_cApp.m_bUseMMX : nullptr;
   }
@@ -45,37 +35,11 @@ Screens& S() {
   return s;
 }
 
-// (<chrono> cannot be compiled with the CP932 execution character set.)
-double Now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double MemcpySeconds(int64_t n) {
-  static std::vector<uint8_t> from(kBytes, 1), to(kBytes);
-  const double t0 = Now();
-  for (int64_t i = 0; i < n; ++i) {
-    std::memcpy(to.data(), from.data(), kBytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  return Now() - t0;
-}
-
 // Runs body per iteration; state.range(0) selects the MMX path (1) or the plain path (0).
 void Measure(benchmark::State& state, const std::function<void(Screens&)>& body) {
   Screens& s = S();
   s.SetMMX(state.range(0) == 1);
-  const double t0 = Now();
-  for (auto _ : state) {
-    body(s);
-    benchmark::ClobberMemory();
-  }
-  const double secs = Now() - t0;
-  const int64_t n = state.iterations();
-  state.counters["x_memcpy"] = secs / MemcpySeconds(n);
-  state.counters["ms"] = secs * 1000 / static_cast<double>(n);
+  zor_bench::MeasureBesideMemcpy(state, [&] { body(s); });
   state.SetLabel(state.range(0) ? "mmx" : "plain");
 }
 

@@ -4,10 +4,7 @@
 // time of 1280 * 720 * 4 bytes; ms = milliseconds per composition.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,34 +12,17 @@
 
 #include "app/app_base.h"
 #include "app/blend_tables.h"
+#include "bench/frame_timing.h"
 #include "base/globals.h"
 #include "gfx/VirtualScreen.h"
 #include "platform/backend.h"
 #include "scene/scene_tables.h"
 #include "tests/support/picture_writer.h"
+#include "tests/support/scr_recorder.h"
 
 namespace {
 
 using namespace zor_test;
-
-constexpr size_t kBytes = size_t{kVsWidth} * kVsHeight * 4;
-
-double Now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double MemcpySeconds(int64_t n) {
-  static std::vector<uint8_t> from(kBytes, 1), to(kBytes);
-  const double t0 = Now();
-  for (int64_t i = 0; i < n; ++i) {
-    std::memcpy(to.data(), from.data(), kBytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  return Now() - t0;
-}
 
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -54,6 +34,7 @@ void MakeScene() {
   if (made) return;
   made = true;
   plat::SelectBackend(plat::BackendKind::kHeadless);
+  InstallScrRecorder();  // the buttons' captions take the text colours from the interpreter's scene calls
   const std::string dir = (std::filesystem::temp_directory_path() / "zor_bench_scene").string();
   std::filesystem::create_directories(dir + "/grp");
   std::snprintf(g_szBaseDir, sizeof g_szBaseDir, "%s", dir.c_str());
@@ -102,16 +83,10 @@ void MakeScene() {
 void BM_ComposeScene(benchmark::State& state) {
   MakeScene();
   g_cApp.m_bUseMMX = static_cast<int>(state.range(0));
-  const double t0 = Now();
-  for (auto _ : state) {
+  zor_bench::MeasureBesideMemcpy(state, [] {
     g_cOverlay.m_nState = 1;  // drawing the buttons switches it off each time
     RecomposeScene();
-    benchmark::ClobberMemory();
-  }
-  const double secs = Now() - t0;
-  const int64_t n = state.iterations();
-  state.counters["x_memcpy"] = secs / MemcpySeconds(n);
-  state.counters["ms"] = secs * 1000 / static_cast<double>(n);
+  });
   state.SetLabel(state.range(0) ? "mmx" : "plain");
 }
 BENCHMARK(BM_ComposeScene)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -3,13 +3,11 @@
 // memcpy time of 1280 * 720 * 4 bytes. The steps are drawn halfway through their effect.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
-#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "app/app_base.h"
+#include "bench/frame_timing.h"
 #include "gfx/CBuffer.h"
 #include "gfx/GrpImage.h"
 #include "scene/effect_progress.h"
@@ -18,20 +16,14 @@
 
 namespace {
 
-constexpr int kW = 1280, kH = 720;
-constexpr size_t kBytes = size_t{kW} * kH * 4;
+constexpr int kW = zor_bench::kFrameW, kH = zor_bench::kFrameH;
 
 struct Screens {
   CBuffer target, oldPic, newPic;
   std::vector<uint8_t> maskPlane;
   GrpImage mask;
-  Screens() : maskPlane(size_t{kW} * kH) {
-    g_cApp.m_bUseMMX = 1;
-    for (CBuffer* s : {&target, &oldPic, &newPic}) s->Create(1, kW, kH, &g_cApp.m_bUseMMX);
-    uint32_t x = 1;
-    for (CBuffer* s : {&target, &oldPic, &newPic})
-      for (size_t i = 0; i < kBytes; ++i) s->m_pBits[i] = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
-    for (size_t i = 0; i < maskPlane.size(); ++i) maskPlane[i] = static_cast<uint8_t>(i * 7 / 3);
+  Screens() : maskPlane(zor_bench::RampPlane()) {
+    zor_bench::MakeNoiseScreens({&target, &oldPic, &newPic});
     mask.m_nKind = 8;
     mask.m_nWidth = kW;
     mask.m_nHeight = kH;
@@ -43,35 +35,9 @@ Screens& S() {
   return s;
 }
 
-// (<chrono> cannot be compiled with the CP932 execution character set.)
-double Now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double MemcpySeconds(int64_t n) {
-  static std::vector<uint8_t> from(kBytes, 1), to(kBytes);
-  const double t0 = Now();
-  for (int64_t i = 0; i < n; ++i) {
-    std::memcpy(to.data(), from.data(), kBytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  return Now() - t0;
-}
-
 void Measure(benchmark::State& state, const std::function<void(Screens&)>& step) {
   Screens& s = S();
-  const double t0 = Now();
-  for (auto _ : state) {
-    step(s);
-    benchmark::ClobberMemory();
-  }
-  const double secs = Now() - t0;
-  const int64_t n = state.iterations();
-  state.counters["x_memcpy"] = secs / MemcpySeconds(n);
-  state.counters["ms"] = secs * 1000 / static_cast<double>(n);
+  zor_bench::MeasureBesideMemcpy(state, [&] { step(s); });
 }
 
 // The clock-driven codes at half their progress (the two-phase codes in their first phase).

@@ -7,8 +7,6 @@
 
 #include "gfx/VirtualScreen.h"
 #include "gfx/vs_text.h"
-#include "platform/backend.h"
-#include "platform/font_test_source.h"
 #include "scene/backlog.h"
 #include "scene/frame_state.h"
 #include "scene/message_text.h"
@@ -17,25 +15,10 @@
 #include "scene/text_settings.h"
 #include "script/script_context.h"
 #include "script/script_lists.h"
-
-namespace {
-
-struct Harness {
-  Harness() {
-    plat::SelectBackend(plat::BackendKind::kHeadless);
-    plat::UseTestGlyphSource();
-    vsInitScreens(nullptr, nullptr);
-    vsSetFont(g_pVs4, "TestGothic", 16);
-    MakeSceneTables();
-    MakeWindowTable(1);
-    g_nCurWindow = 0;
-  }
-};
-
-}  // namespace
+#include "tests/support/text_scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Harness h;
+  zor_test::PrepareTextScene();
   if (size < 8) return 0;
   MessageWindow* bw = BacklogWindow();
   bw->m_nX = static_cast<int8_t>(data[0]) * 4;

@@ -15,11 +15,11 @@
 #include "script/builtin_vars.h"
 #include "script/named_node.h"
 #include "script/read_already.h"
-#include "script/scene_standin.h"
 #include "script/scr_exec.h"
 #include "script/scr_load.h"
 #include "script/script_context.h"
 #include "script/script_lists.h"
+#include "tests/support/scr_recorder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NamedListFree(g_pGlobalVars);
   NamedListFree(g_pReadAlready);
   g_RootContext.m_pReadNode = nullptr;
-  ScrStandIn& calls = ScrGetStandIn();
-  calls.Reset();
+  InstallScrRecorder();
+  ScrRecorder& calls = ScrGetRecorder();
   g_nScriptMode = (data[0] & 1) ? 2 : 0;
   uint8_t* buf = g_WorkBufB.Reserve(size);
   std::memcpy(buf, data + 1, size - 1);

@@ -20,11 +20,11 @@
 #include "script/builtin_vars.h"
 #include "script/command_table.h"
 #include "script/named_node.h"
-#include "script/scene_standin.h"
 #include "script/scr_args.h"
 #include "script/script_lists.h"
 #include "tests/support/picture_writer.h"
 #include "tests/support/scene_cmd_stream.h"
+#include "tests/support/scr_recorder.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   ScrFreeLists();
   ScrCreateBuiltins();
-  ScrGetStandIn().Reset();
+  InstallScrRecorder();
   plat::headless::ClearBoxes();
   MakeSceneTables();
   MakeSpriteTable(4);
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetArgs(call, fade);
     if (ScrCommandHandler h = HandlerOf(word)) h();
     RecomposeScene();
-    ScrGetStandIn().pendState = 0;
+    ScrGetRecorder().pendState = 0;
     plat::headless::ClearBoxes();
   }
   FreeSceneTables();

@@ -7,8 +7,6 @@
 
 #include "gfx/VirtualScreen.h"
 #include "gfx/vs_text.h"
-#include "platform/backend.h"
-#include "platform/font_test_source.h"
 #include "platform/headless/driver.h"
 #include "scene/effect_queue.h"
 #include "scene/frame_state.h"
@@ -16,25 +14,10 @@
 #include "scene/scene_tables.h"
 #include "scene/text_settings.h"
 #include "script/script_context.h"
-
-namespace {
-
-struct Harness {
-  Harness() {
-    plat::SelectBackend(plat::BackendKind::kHeadless);
-    plat::UseTestGlyphSource();
-    vsInitScreens(nullptr, nullptr);
-    vsSetFont(g_pVs4, "TestGothic", 16);
-    MakeSceneTables();
-    MakeWindowTable(1);
-    g_nCurWindow = 0;
-  }
-};
-
-}  // namespace
+#include "tests/support/text_scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Harness h;
+  zor_test::PrepareTextScene();
   if (size < 16) return 0;
   MessageWindow* w = CurrentWindow();
   auto s16 = [&](int i) { return static_cast<int16_t>(data[i] | (data[i + 1] << 8)); };

@@ -1,16 +1,40 @@
 #include "gfx/HuffDecode.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the unpacker stores two output bytes as one word");
+
+// One code follows another in the stream, so a single decoder waits on every table lookup before
+// it knows where the next code starts. Large outputs are therefore unpacked in rounds of several
+// lanes side by side: the first lane goes on from where the true decoding stands, the others
+// start at later bit positions that need not be code boundaries. A Huffman code falls back into
+// step within a few codes, so each later lane soon passes a code boundary of the true decoding;
+// the true decoding checks that it reaches that lane's checkpoint exactly, and from there on the
+// lane's bytes are its own. A lane that does not fall into step is decoded again one code at a
+// time, so the result never depends on it.
 
 namespace {
 
 constexpr uint32_t kFirstInner = 256;
 constexpr uint32_t kNodeLimit = 511;  // inner nodes are numbered 256..510
 // The lookup tables resolve the next kTableBits bits at once: one code, or two when both fit.
-constexpr int kTableBits = 12;
+constexpr int kTableBits = 11;
 constexpr uint32_t kTableSize = 1u << kTableBits;
+// A fast step: five lookups from one 64-bit load, which holds at least 57 bits after the bit
+// offset; at most 55 bits taken and 10 bytes written.
+constexpr int kStepLookups = 5;
+constexpr uint64_t kStepMaxBits = kStepLookups * kTableBits;
+constexpr size_t kStepMaxBytes = kStepLookups * 2;
+
+// Lanes: how many, the output below which one lane is used, the bytes each later lane may hold,
+// and the bits a later lane decodes before its checkpoint (more than a long code and the
+// overshoot of the lane before it can take).
+constexpr int kLanes = 4;
+constexpr size_t kLanesFrom = 1u << 16;
+constexpr size_t kLaneBytes = 192u << 10;
+constexpr uint64_t kCheckpointBits = 1024;
 
 struct TreeReader {
   const uint8_t* data;
@@ -53,61 +77,36 @@ struct TreeReader {
   }
 };
 
-// The bit stream after the tree: `count` bits left-aligned in buf, the next byte to take at pos.
-// Past the data it reads zero bits; pos keeps counting, so that the bits taken are always
-// pos * 8 - count and a stream that ran out shows as more bits taken than it has.
-struct BitStream {
-  const uint8_t* data;
-  size_t size;
-  size_t pos;
-  uint64_t buf = 0;
-  int count = 0;
-
-  // To at least 56 bits, byte by byte.
-  void RefillSafe() {
-    while (count < 56) {
-      const uint64_t b = pos < size ? data[pos] : 0;
-      ++pos;
-      buf |= b << (56 - count);
-      count += 8;
-    }
-  }
-  uint32_t Top() const { return static_cast<uint32_t>(buf >> (64 - kTableBits)); }
-  void Take(int bits) {
-    buf <<= bits;
-    count -= bits;
-  }
-  bool Overran() const { return pos * 8 - static_cast<size_t>(count) > size * 8; }
-};
-
-// One entry of the table of the next kTableBits bits:
-//   bits 0..5   bits taken by the entry's codes
-//   bits 6..7   codes resolved: 1 or 2; 0 when the first code is longer than the table
-//   bits 8..11  length of the first code
-//   bits 16..23 the first byte (or, for a longer code, the inner node reached), 24..31 the second
-constexpr uint32_t Entry(uint32_t taken, uint32_t codes, uint32_t firstLen, uint32_t first, uint32_t second) {
-  return taken | codes << 6 | firstLen << 8 | first << 16 | second << 24;
+// The two tables of the next kTableBits bits, one entry each:
+//   bytes: the first byte and the second (for a code longer than the table: the inner node reached)
+//   move:  bits 0..5 bits taken by the entry's codes (0 for a longer code, so that a fast step
+//          stands still on it), bits 8..11 length of the first code, bit 12 set when the entry
+//          resolves a code, bits 14..15 codes resolved: 1 or 2, 0 for a longer code.
+// A fast step shifts its bits by the move word (only its low six bits count). Two tables rather
+// than one wider entry: loading the move word is cheaper than shifting it out of a wider one.
+constexpr uint16_t Move(uint32_t taken, uint32_t firstLen, uint32_t codes) {
+  return static_cast<uint16_t>(taken | firstLen << 8 | (codes != 0) << 12 | codes << 14);
 }
-inline uint32_t Codes(uint32_t e) { return (e >> 6) & 3; }
-inline int Taken(uint32_t e) { return static_cast<int>(e & 63); }
-inline int FirstLen(uint32_t e) { return static_cast<int>((e >> 8) & 15); }
+inline uint32_t Codes(uint32_t move) { return move >> 14; }
+inline int FirstLen(uint32_t move) { return static_cast<int>((move >> 8) & 15); }
 
 struct CodeTable {
-  uint32_t entry[kTableSize];
+  uint16_t bytes[kTableSize];
+  uint16_t move[kTableSize];
 
   // Every prefix resolved to its first code, then paired with the second where that fits.
   void Build(const TreeReader& tree, uint32_t root) {
     Fill(tree, root, 0, 0);
     for (uint32_t p = 0; p < kTableSize; ++p) {
-      const uint32_t e = entry[p];
-      if (Codes(e) == 0) continue;
-      const int len = FirstLen(e);
-      const uint32_t next = entry[(p << len) & (kTableSize - 1)];
+      if (Codes(move[p]) == 0) continue;
+      const int len = FirstLen(move[p]);
+      const uint32_t next = (p << len) & (kTableSize - 1);
       // The second lookup sees the remaining bits followed by zeros: its code is real only when
       // its length fits in what is left of the prefix.
-      if (Codes(next) != 0 && FirstLen(next) <= kTableBits - len)
-        entry[p] = Entry(static_cast<uint32_t>(len + FirstLen(next)), 2, static_cast<uint32_t>(len), (e >> 16) & 0xFF,
-                         (next >> 16) & 0xFF);
+      if (Codes(move[next]) != 0 && FirstLen(move[next]) <= kTableBits - len) {
+        move[p] = Move(static_cast<uint32_t>(len + FirstLen(move[next])), static_cast<uint32_t>(len), 2);
+        bytes[p] = static_cast<uint16_t>((bytes[p] & 0xFF) | (bytes[next] & 0xFF) << 8);
+      }
     }
   }
   // Pre-order over the tree down to the table's depth; a leaf at depth len fills the prefixes it
@@ -115,12 +114,13 @@ struct CodeTable {
   void Fill(const TreeReader& tree, uint32_t node, uint32_t code, int len) {
     if (node < kFirstInner) {
       const uint32_t span = 1u << (kTableBits - len);
-      const uint32_t e = Entry(static_cast<uint32_t>(len), 1, static_cast<uint32_t>(len), node, 0);
-      for (uint32_t j = code << (kTableBits - len), end = j + span; j < end; ++j) entry[j] = e;
+      const uint16_t m = Move(static_cast<uint32_t>(len), static_cast<uint32_t>(len), 1);
+      for (uint32_t j = code << (kTableBits - len), end = j + span; j < end; ++j)
+        bytes[j] = static_cast<uint16_t>(node), move[j] = m;
       return;
     }
     if (len == kTableBits) {
-      entry[code] = Entry(kTableBits, 0, 0, node, 0);
+      bytes[code] = static_cast<uint16_t>(node), move[code] = 0;
       return;
     }
     Fill(tree, tree.child[0][node], code << 1, len + 1);
@@ -128,17 +128,228 @@ struct CodeTable {
   }
 };
 
-// A code longer than the table: the rest of it bit by bit from the inner node the table reached.
-uint8_t LongCode(const TreeReader& tree, uint32_t e, BitStream& bits) {
-  uint32_t node = (e >> 16) & 0x1FF;
-  bits.Take(kTableBits);
-  while (node >= kFirstInner) {
-    if (bits.count == 0) bits.RefillSafe();
-    node = tree.child[bits.buf >> 63][node];
-    bits.Take(1);
+// kStepLookups lookups in each of L lanes from bp[j], writing at o[j] (two bytes a lookup, of
+// which one or two are kept). Each lane needs an 8-byte load at bp / 8 inside the data and room for
+// kStepMaxBytes at o. The lanes' lookups alternate, so that each lane's wait for its table entry
+// is filled with the others' work. Returns false when a lane stands on a code longer than the
+// table: its later lookups of the step then stood on it too.
+// The bits taken are counted by a marker bit below the kStepMaxBits the lookups can reach, which
+// the shifts move up. Everything comes as values: the output bytes may alias anything whose address is
+// taken. With kHeld the shift counts are held in registers, for the shifts by register of BMI2,
+// which need no copy of their source.
+template <int L, bool kHeld>
+inline bool Steps(const uint8_t* data, const CodeTable* table, uint64_t* bp, uint8_t** o) {
+  uint64_t byIndex = 64 - kTableBits;
+  uint32_t byCodes = 14;
+  if (kHeld) __asm__("" : "+r"(byIndex), "+r"(byCodes));
+  constexpr int kMarker = 64 - kStepMaxBits - 1;
+  uint64_t buf[L];
+  uint32_t all = ~0u;
+#pragma GCC unroll 8
+  for (int j = 0; j < L; ++j) {
+    uint64_t v;
+    std::memcpy(&v, data + (bp[j] >> 3), 8);
+    buf[j] = ((__builtin_bswap64(v) << (bp[j] & 7)) & ~((uint64_t{2} << kMarker) - 1)) | uint64_t{1} << kMarker;
   }
-  return static_cast<uint8_t>(node);
+#pragma GCC unroll 8
+  for (int k = 0; k < kStepLookups; ++k) {
+#pragma GCC unroll 8
+    for (int j = 0; j < L; ++j) {
+      const uint64_t at = buf[j] >> byIndex;
+      const uint16_t two = table->bytes[at];
+      std::memcpy(o[j], &two, 2);
+      const uint32_t m = table->move[at];
+      buf[j] <<= (m & 63);
+      o[j] += m >> byCodes;
+      if (k == kStepLookups - 1) all &= m;
+    }
+  }
+#pragma GCC unroll 8
+  for (int j = 0; j < L; ++j) bp[j] = bp[j] - kMarker + static_cast<uint64_t>(__builtin_ctzll(buf[j]));
+  return (all & 1u << 12) != 0;
 }
+
+// The packed data and its code, read at absolute bit positions (bit 0 is the top bit of the first
+// size byte). Bits past the data read as zero; a decoding that took any of them has failed.
+struct Stream {
+  const uint8_t* data;
+  size_t size;
+  uint64_t bitEnd;   // bits the data has
+  uint64_t fastEnd;  // a fast step may start below this: its 8-byte load stays inside the data
+  const CodeTable* table;
+  const TreeReader* tree;
+
+  // At least 57 bits from bit position bp, left-aligned.
+  uint64_t Peek(uint64_t bp) const {
+    const size_t at = static_cast<size_t>(bp >> 3);
+    uint64_t v = 0;
+    if (at + 8 <= size) {
+      std::memcpy(&v, data + at, 8);
+      v = __builtin_bswap64(v);
+    } else {
+      for (size_t k = 0; k < 8; ++k) v = v << 8 | (at + k < size ? data[at + k] : 0);
+    }
+    return v << (bp & 7);
+  }
+  uint32_t At(uint64_t bp) const { return static_cast<uint32_t>(Peek(bp) >> (64 - kTableBits)); }
+
+  // One code at bp, anywhere in (or past) the data.
+  uint8_t One(uint64_t& bp) const {
+    const uint32_t at = At(bp);
+    if (Codes(table->move[at]) != 0) {
+      bp += static_cast<uint64_t>(FirstLen(table->move[at]));
+      return static_cast<uint8_t>(table->bytes[at]);
+    }
+    return Long(at, bp);
+  }
+
+  // A code longer than the table (at is its first kTableBits bits): the rest of it bit by bit
+  // from the inner node the table reached.
+  uint8_t Long(uint32_t at, uint64_t& bp) const {
+    uint32_t node = table->bytes[at];
+    bp += kTableBits;
+    uint64_t buf = 0;
+    int avail = 0;
+    while (node >= kFirstInner) {
+      if (avail == 0) buf = Peek(bp), avail = 57;
+      node = tree->child[buf >> 63][node];
+      buf <<= 1;
+      --avail;
+      ++bp;
+    }
+    return static_cast<uint8_t>(node);
+  }
+  // The long code at bp, if the next code is one; false when it is not.
+  bool LongAt(uint64_t& bp, uint8_t*& o) const {
+    const uint32_t at = At(bp);
+    if (Codes(table->move[at]) != 0) return false;
+    *o++ = Long(at, bp);
+    return true;
+  }
+
+  // Fast steps while bp < limit (at most fastEnd) and o has room before oEnd.
+  template <bool kHeld>
+  void Run(uint64_t& bp, uint8_t*& o, uint64_t limit, const uint8_t* oEnd) const {
+    const uint8_t* const d = data;
+    const CodeTable* const t = table;
+    uint64_t at = bp;
+    uint8_t* w = o;
+    while (at < limit && static_cast<size_t>(oEnd - w) >= kStepMaxBytes)
+      if (!Steps<1, kHeld>(d, t, &at, &w)) LongAt(at, w);
+    bp = at;
+    o = w;
+  }
+
+  // Decodes on from bp until bp reaches target or o reaches oEnd, passing every code boundary on
+  // the way (fast steps only where they end before the target). Reading past the data is noticed
+  // by the caller from bp.
+  template <bool kHeld>
+  void To(uint64_t& bp, uint8_t*& o, uint64_t target, uint8_t* oEnd) const {
+    if (target > kStepMaxBits) Run<kHeld>(bp, o, std::min(target - kStepMaxBits, fastEnd), oEnd);
+    while (bp < target && o < oEnd && bp <= bitEnd) *o++ = One(bp);
+  }
+};
+
+// The later lanes' bytes, kept per thread so that unpacking allocates nothing after the first time.
+uint8_t* LaneBuffer() {
+  thread_local std::unique_ptr<uint8_t[]> buffer;
+  if (!buffer) buffer.reset(new uint8_t[(kLanes - 1) * kLaneBytes]);
+  return buffer.get();
+}
+
+// Rounds of kLanes lanes while enough output is left; bp and o are the true decoding's state.
+template <bool kHeld>
+void DecodeLanes(const Stream& s, uint64_t& bp, uint8_t*& o, uint8_t* end) {
+  uint8_t* const spare = LaneBuffer();
+  int inStep = 0, outOfStep = 0;
+  while (static_cast<size_t>(end - o) >= kLanesFrom && bp < s.fastEnd) {
+    // Bits per lane: what kLaneBytes holds with room to spare, at the rate of bits per byte left.
+    const uint64_t bitsLeft = s.bitEnd - bp;
+    const uint64_t bytesLeft = static_cast<uint64_t>(end - o);
+    uint64_t span = std::min(kLaneBytes * 3 / 4 * bitsLeft / bytesLeft, (s.fastEnd - 1 - bp) / kLanes);
+    span &= ~uint64_t{63};  // lanes start whole words apart, in step with codes of 8 bits
+    if (span < 4 * kCheckpointBits) return;
+
+    uint64_t lbp[kLanes], limit[kLanes], checkBp[kLanes];
+    uint8_t* lo[kLanes];
+    uint8_t* lend[kLanes];
+    size_t checkAt[kLanes];
+    for (int j = 0; j < kLanes; ++j) {
+      lbp[j] = bp + span * j;
+      limit[j] = bp + span * (j + 1);
+      lo[j] = j == 0 ? o : spare + kLaneBytes * (j - 1);
+      lend[j] = j == 0 ? end : lo[j] + kLaneBytes;
+    }
+    // The later lanes' checkpoints: a step boundary kCheckpointBits in.
+    for (int j = 1; j < kLanes; ++j) {
+      s.Run<kHeld>(lbp[j], lo[j], lbp[j] + kCheckpointBits, lend[j]);
+      checkBp[j] = lbp[j];
+      checkAt[j] = static_cast<size_t>(lo[j] - (spare + kLaneBytes * (j - 1)));
+    }
+    // All lanes side by side, in batches of steps no lane can go wrong in: every step of a batch
+    // starts below the lane's limit and has room for its bytes.
+    for (;;) {
+      uint64_t batch = UINT64_MAX;
+      for (int j = 0; j < kLanes; ++j) {
+        const uint64_t byBits = lbp[j] < limit[j] ? (limit[j] - 1 - lbp[j]) / kStepMaxBits + 1 : 0;
+        const uint64_t byBytes = static_cast<uint64_t>(lend[j] - lo[j]) / kStepMaxBytes;
+        batch = std::min({batch, byBits, byBytes});
+      }
+      if (batch == 0) break;
+      bool whole = true;
+      const uint8_t* const data = s.data;
+      const CodeTable* const table = s.table;
+      for (uint64_t k = 0; k < batch && whole; ++k) whole = Steps<kLanes, kHeld>(data, table, lbp, lo);
+      if (!whole)
+        for (int j = 0; j < kLanes; ++j)
+          if (lo[j] < lend[j]) s.LongAt(lbp[j], lo[j]);
+    }
+    for (int j = 0; j < kLanes; ++j) s.Run<kHeld>(lbp[j], lo[j], limit[j], lend[j]);
+
+    // The true decoding: the first lane, then each later lane from its checkpoint when the true
+    // decoding passes that exact bit, or else the lane's bits one code at a time.
+    bp = lbp[0];
+    o = lo[0];
+    for (int j = 1; j < kLanes && o < end; ++j) {
+      if (bp <= checkBp[j]) s.To<kHeld>(bp, o, checkBp[j], end);
+      if (bp == checkBp[j] && o < end) {
+        const uint8_t* from = spare + kLaneBytes * (j - 1) + checkAt[j];
+        const size_t have = static_cast<size_t>(lo[j] - from);
+        const size_t take = std::min(have, static_cast<size_t>(end - o));
+        std::memcpy(o, from, take);
+        o += take;
+        // When the output fills inside the lane, its last code taken ended before the lane's
+        // limit, inside the data: bp stays at the checkpoint.
+        if (take == have) bp = lbp[j];
+        ++inStep;
+      } else {
+        s.To<kHeld>(bp, o, limit[j], end);
+        ++outOfStep;
+      }
+    }
+    // A code that keeps failing to fall into step: one lane for the rest.
+    if (outOfStep > inStep + 2) return;
+  }
+}
+
+// The codes after the tree, from bit bp; false when they run past the data.
+template <bool kHeld>
+bool DecodeCodes(const Stream& s, uint64_t bp, uint8_t* out, uint8_t* end) {
+  uint8_t* o = out;
+  if (static_cast<size_t>(end - o) >= kLanesFrom) DecodeLanes<kHeld>(s, bp, o, end);
+  s.Run<kHeld>(bp, o, s.fastEnd, end);
+  // The rest one code at a time, stopping as soon as the stream has run out.
+  while (o < end && bp <= s.bitEnd) *o++ = s.One(bp);
+  return bp <= s.bitEnd;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("bmi2"), flatten)) bool DecodeCodesBmi2(const Stream& s, uint64_t bp, uint8_t* out,
+                                                             uint8_t* end) {
+  return DecodeCodes<true>(s, bp, out, end);
+}
+const bool g_haveBmi2 = (__builtin_cpu_init(), __builtin_cpu_supports("bmi2"));
+#endif
 
 }  // namespace
 
@@ -162,61 +373,11 @@ uint32_t HuffDecode(const uint8_t* packed, size_t packedSize, uint8_t* out, size
   CodeTable table;
   table.Build(tree, root);
 
-  BitStream bits{packed, packedSize, 4 + tree.bitPos / 8};
-  bits.RefillSafe();
-  bits.Take(static_cast<int>(tree.bitPos & 7));
-
-  uint32_t i = 0;
-  // While eight more bytes of data and of output remain: a refill to 56 bits or more, then four
-  // lookups of at most kTableBits bits, each writing two bytes and keeping one or two. The bit
-  // buffer lives in locals here: the output bytes could alias anything whose address is taken.
-  {
-    uint64_t buf = bits.buf;
-    int count = bits.count;
-    size_t pos = bits.pos;
-    const uint32_t* entry = table.entry;
-    while (n - i >= 8 && pos + 8 <= packedSize) {
-      uint64_t v;
-      std::memcpy(&v, packed + pos, 8);
-      // One load for the refill; the bits it puts below the count are the data's next bits,
-      // which the next refill puts there again.
-      buf |= __builtin_bswap64(v) >> count;
-      pos += static_cast<size_t>((63 - count) >> 3);
-      count |= 56;
-      int used = 0;
-      for (int k = 0; k < 4; ++k) {
-        const uint32_t e = entry[buf >> (64 - kTableBits)];
-        if (Codes(e) == 0) {
-          bits.buf = buf, bits.count = count - used, bits.pos = pos;
-          out[i++] = LongCode(tree, e, bits);
-          buf = bits.buf, count = bits.count, pos = bits.pos;
-          used = 0;
-          break;
-        }
-        // Both bytes at once (first at the lower address); the second is overwritten when the
-        // entry resolved only one code.
-        const uint16_t two = static_cast<uint16_t>(e >> 16);
-        std::memcpy(out + i, &two, 2);
-        i += Codes(e);
-        buf <<= Taken(e);
-        used += Taken(e);
-      }
-      count -= used;
-    }
-    bits.buf = buf, bits.count = count, bits.pos = pos;
-  }
-  if (bits.Overran()) return 0;
-  // The rest one code at a time, stopping as soon as the stream has run out.
-  while (i < n) {
-    if (bits.count < kTableBits) bits.RefillSafe();
-    const uint32_t e = table.entry[bits.Top()];
-    if (Codes(e) == 0) {
-      out[i++] = LongCode(tree, e, bits);
-    } else {
-      out[i++] = static_cast<uint8_t>(e >> 16);
-      bits.Take(FirstLen(e));
-    }
-    if (bits.Overran()) return 0;
-  }
-  return n;
+  const uint64_t bitEnd = static_cast<uint64_t>(packedSize) * 8;
+  const Stream s{packed, packedSize, bitEnd, packedSize >= 8 ? bitEnd - 7 * 8 : 0, &table, &tree};
+  const uint64_t bp = 32 + tree.bitPos;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (g_haveBmi2) return DecodeCodesBmi2(s, bp, out, out + n) ? n : 0;
+#endif
+  return DecodeCodes<false>(s, bp, out, out + n) ? n : 0;
 }

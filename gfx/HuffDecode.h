@@ -13,5 +13,7 @@ uint32_t HuffUnpackedSize(const uint8_t* packed, size_t packedSize);
 // Unpacks into out and returns N. Returns 0 (and the output is not to be used) when N is 0, when N
 // is larger than outCap, when the stream ends before the tree or the N codes are complete, or when
 // the tree has more inner nodes than a tree over 256 byte values can have (255).
-// Safe to call from several threads at once: the decoder keeps its state on the stack.
+// Safe to call from several threads at once: the decoder keeps its state on the stack, and for
+// outputs of 64 KiB or more in a buffer of its own per thread (576 KiB, made on the first such
+// unpacking of the thread and kept).
 uint32_t HuffDecode(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t outCap);

@@ -1,5 +1,6 @@
 #include "platform/media_stream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -25,6 +26,9 @@ MediaAudioSinkFactory g_fnSinkFactory = nullptr;
 
 constexpr int64_t kUnitsPerSecond = 10000000;  // 100-ns units
 constexpr int kAudioRate = 44100;
+// The sound is read this far ahead of the clock (100-ns units), so that the output never runs
+// dry between two pictures; the pictures' packets read meanwhile wait for their turn.
+constexpr int64_t kAudioLead = 2500000;
 
 int64_t ToUnits(int64_t ts, AVRational tb) {
   return av_rescale_q(ts, tb, AVRational{1, static_cast<int>(kUnitsPerSecond)});
@@ -53,6 +57,8 @@ struct MediaStream::Impl {
   bool demuxEnded = false, videoEnded = false;
   int64_t skipBefore = -1;  // after a seek: pictures before this time are decoded and dropped
   int64_t audioFrom = 0;    // sound before this time (a seek's target) is not played
+  int64_t audioUntil = 0;   // the end of the sound decoded so far
+  std::deque<AVPacket*> videoPackets;  // read ahead with the sound, not decoded yet
   std::unique_ptr<MediaAudioSink> sink;
   // The clock.
   bool running = false;
@@ -72,6 +78,7 @@ struct MediaStream::Impl {
     av_frame_free(&frame);
     av_frame_free(&shown);
     av_frame_free(&audioFrame);
+    DropVideoPackets();
     if (fmt) avformat_close_input(&fmt);
     sink.reset();
     videoIndex = audioIndex = -1;
@@ -80,8 +87,31 @@ struct MediaStream::Impl {
     haveNext = demuxEnded = videoEnded = false;
     skipBefore = -1;
     audioFrom = 0;
+    audioUntil = 0;
     running = false;
     base = 0;
+  }
+
+  void DropVideoPackets() {
+    for (AVPacket*& p : videoPackets) av_packet_free(&p);
+    videoPackets.clear();
+  }
+
+  // Reads on until the sound decoded reaches `until` (or the file ends).
+  void FillAudio(int64_t until) {
+    if (!audio || !sink || !packet) return;
+    while (!demuxEnded && audioUntil < until && videoPackets.size() < 256) {
+      if (av_read_frame(fmt, packet) < 0) {
+        demuxEnded = true;
+        break;
+      }
+      if (packet->stream_index == videoIndex) {
+        if (AVPacket* kept = av_packet_clone(packet)) videoPackets.push_back(kept);
+      } else if (packet->stream_index == audioIndex) {
+        SendAudio(packet);
+      }
+      av_packet_unref(packet);
+    }
   }
 
   AVCodecContext* OpenDecoder(int index) {
@@ -131,6 +161,8 @@ struct MediaStream::Impl {
                        ? ToUnits(audioFrame->pts - startPtsAudio(), fmt->streams[audioIndex]->time_base)
                        : 0;
       if (got > 0 && sink && at >= audioFrom) sink->Write(pcm.data(), got);
+      if (audioFrame->sample_rate > 0)
+        audioUntil = std::max(audioUntil, at + audioFrame->nb_samples * kUnitsPerSecond / audioFrame->sample_rate);
     }
   }
   int64_t startPtsAudio() const {
@@ -154,7 +186,14 @@ struct MediaStream::Impl {
         videoEnded = true;
         return false;
       }
-      // The decoder wants input.
+      // The decoder wants input: first what was read ahead with the sound.
+      if (!videoPackets.empty()) {
+        AVPacket* next = videoPackets.front();
+        videoPackets.pop_front();
+        avcodec_send_packet(video, next);
+        av_packet_free(&next);
+        continue;
+      }
       if (demuxEnded) {
         avcodec_send_packet(video, nullptr);  // drain what it holds
         continue;
@@ -284,9 +323,11 @@ void MediaStream::Seek(int64_t t) {
   av_seek_frame(m.fmt, m.videoIndex, target, AVSEEK_FLAG_BACKWARD);
   avcodec_flush_buffers(m.video);
   if (m.audio) avcodec_flush_buffers(m.audio);
+  m.DropVideoPackets();
   m.haveNext = m.demuxEnded = m.videoEnded = false;
   m.skipBefore = t;
   m.audioFrom = t;
+  m.audioUntil = t;
   m.base = t;
   if (m.sink) m.sink->Reset();
   if (wasRunning) {
@@ -303,6 +344,7 @@ MediaStream::SampleResult MediaStream::Update(uint8_t* pixels, int pitch) {
   Impl& m = *impl_;
   if (!IsOpen()) return kEndOfStream;
   const int64_t now = m.Now();
+  if (m.running) m.FillAudio(now + kAudioLead);
   bool taken = false;
   // Every picture whose time has come is taken; only the last of them is shown (late pictures
   // are dropped).

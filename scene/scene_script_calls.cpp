@@ -8,14 +8,12 @@
 #include "scene/scene_state.h"
 #include "scene/scene_tables.h"
 #include "script/scene_calls.h"
-#include "script/scene_standin.h"
 
 namespace {
 
 class SceneScriptCalls final : public ScrSceneCalls {
  public:
   ScrSceneCalls* text = nullptr;
-  ScrSceneCalls* Text() { return text ? text : &ScrGetStandIn(); }
 
   void SetNextStatement(int next) override {
     if (CZorBase* zor = SceneZor()) zor->m_bNextStatement = next;
@@ -32,30 +30,30 @@ class SceneScriptCalls final : public ScrSceneCalls {
   // The text part draws the window; that it is shown afterwards is the frame's concern too, as
   // the input acts only on a shown window.
   void ShowCurrentWindow() override {
-    Text()->ShowCurrentWindow();
+    text->ShowCurrentWindow();
     if (MessageWindow* w = CurrentWindow()) w->m_nState = kWndShown;
   }
-  void SetSpeakerName(const char* name) override { Text()->SetSpeakerName(name); }
-  void CountTextLine() override { Text()->CountTextLine(); }
-  bool LogLineEmpty() override { return Text()->LogLineEmpty(); }
-  bool TextContinues() override { return Text()->TextContinues(); }
-  void AddBacklogText(const char* t) override { Text()->AddBacklogText(t); }
+  void SetSpeakerName(const char* name) override { text->SetSpeakerName(name); }
+  void CountTextLine() override { text->CountTextLine(); }
+  bool LogLineEmpty() override { return text->LogLineEmpty(); }
+  bool TextContinues() override { return text->TextContinues(); }
+  void AddBacklogText(const char* t) override { text->AddBacklogText(t); }
   // The page is begun by the text part; the text-output effect heads the queue and auto mode's
   // deadline counts from now.
   void StartTextOutput(int charCount) override {
-    Text()->StartTextOutput(charCount);
+    text->StartTextOutput(charCount);
     SetEffect(EFC_TEXT, g_nCurWindow < 0 ? 0 : g_nCurWindow);
     SetAutoDeadline(ZorClock(), charCount);
   }
-  void EndTextLine() override { Text()->EndTextLine(); }
-  void ShowChoices(const char* const* items, int count) override { Text()->ShowChoices(items, count); }
+  void EndTextLine() override { text->EndTextLine(); }
+  void ShowChoices(const char* const* items, int count) override { text->ShowChoices(items, count); }
   void ToggleSkipMode() override { ::ToggleSkipMode(); }
-  void ClearBacklog() override { Text()->ClearBacklog(); }
-  int32_t FontHeight() override { return Text()->FontHeight(); }
-  uint32_t TextColor() override { return Text()->TextColor(); }
-  uint32_t OutlineColor() override { return Text()->OutlineColor(); }
+  void ClearBacklog() override { text->ClearBacklog(); }
+  int32_t FontHeight() override { return text->FontHeight(); }
+  uint32_t TextColor() override { return text->TextColor(); }
+  uint32_t OutlineColor() override { return text->OutlineColor(); }
   void RemakeFont(int32_t height, uint32_t color, uint32_t outline) override {
-    Text()->RemakeFont(height, color, outline);
+    text->RemakeFont(height, color, outline);
   }
   void InstallResetScene() override { ::InstallResetScene(); }
 };

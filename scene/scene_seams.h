@@ -1,8 +1,7 @@
 #pragma once
 // The operations the frame tick and the message input call in the other parts of the scene
 // runtime: the effect runners, the typewriter, the window buttons, the choices and button
-// choices, and the backlog. Each part defines its own; scene/seam_placeholders.cpp holds
-// do-nothing stand-ins for those not yet written.
+// choices, and the backlog. Each part defines its own.
 #include <cstdint>
 
 struct SceneRect {

@@ -506,7 +506,7 @@ void CConfigMode::ApplyScreenMode() { SetScreenMode(m_hWndOwner, m_Work.nScreenM
 void CConfigMode::ApplyBgmVolume() {
   g_nBgmAtten = m_Work.nBgmAtten;
   if (g_bSoundReady) SetChannelVolume(g_nBgmAtten, 0, &g_Sound);
-  // The movie screen gives its player the music attenuation when it opens.
+  if (m_pMoviePlayer) m_pMoviePlayer->SetVolume(g_nBgmAtten);
 }
 
 void CConfigMode::ApplyBgmOn() {
@@ -528,6 +528,7 @@ void CConfigMode::ApplyBgmOn() {
     std::strncpy(name, static_cast<const char*>(bgm->m_pValue), sizeof name - 1);
     g_GameCalls.sound->PlaySoundByKind(0, name, "bgm", 0);
   }
+  if (m_pMoviePlayer) m_pMoviePlayer->ApplyMusicSwitch(g_bBgmOn);
 }
 
 void CConfigMode::ApplyVoiceVolume() {

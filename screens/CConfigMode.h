@@ -9,6 +9,7 @@
 #include "screens/IProgMode.h"
 #include "screens/ModeButton.h"
 #include "screens/screen_pictures.h"
+#include "sound/CDirectShow.h"
 
 class CConfigMode : public IProgMode {
  public:
@@ -87,6 +88,8 @@ class CConfigMode : public IProgMode {
   CMsgMode m_MsgMode;
   int m_bMsgBusy = 0;
   int m_bActive = 0;
+  // The movie screen's player: the music volume and switch reach it at once.
+  CDirectShow* m_pMoviePlayer = nullptr;
 
  private:
   void DrawRadioGroup(int item, int act);

@@ -1,13 +1,26 @@
 #include "screens/CMovieMode.h"
 
+#include <cstring>
+#include <string>
+
 #include "app/CZorBase.h"
 #include "app/app_base.h"
 #include "app/key_masks.h"
+#include "base/globals.h"
 #include "gfx/pix_copy.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/headless/driver.h"
 #include "sound/SoundChannel.h"
+
+namespace {
+// The transcript names a movie of the game's movie folder as the script does, with its extension.
+std::string TranscriptName(const char* path) {
+  const std::string folder = std::string(g_szBaseDir) + "\\movie\\";
+  if (std::strncmp(path, folder.c_str(), folder.size()) == 0) return path + folder.size();
+  return path;
+}
+}  // namespace
 
 CMovieMode::~CMovieMode() { StopPlayer(); }
 
@@ -63,7 +76,7 @@ int CMovieMode::StartMovie() {
   m_Player.SetPos(m_nX, m_nY);
   if (m_Player.Open(m_szFile) == -1) return 0;
   m_Player.Play();
-  plat::headless::Transcript("movie " + plat::Cp932ToUtf8(m_szFile));
+  plat::headless::Transcript("movie " + plat::Cp932ToUtf8(TranscriptName(m_szFile)));
   m_bPlaying = true;
   SetWorker(1);
   m_bPresent = 0;  // the movie's frames are the picture; the loop presents nothing of its own

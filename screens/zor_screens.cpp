@@ -83,6 +83,7 @@ class ZorScreens : public GameScreens {
   // A screen that could not run (-1) reports nothing.
   int RunConfigMode(CZorBase* zor) override {
     CConfigMode& config = Of(zor).config;
+    config.m_pMoviePlayer = &Of(zor).movie.m_Player;
     int result = RunScreen(zor, &config, [&] {
       return config.Run(Vs4Desc(), SecondaryDesc(zor), Vs3Desc(), Vs1Desc(), zor->m_hWnd, zor->m_pKeyManager, Hooks());
     });

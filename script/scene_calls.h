@@ -2,8 +2,8 @@
 // What the interpreter asks of the subsystems above it: the scene runtime (pending and skip
 // states, message windows, text output, choices, the backlog, the font, the frame routine), the
 // sound, the saved data and the game object (its flags, the game screens, the window caption, the
-// quit request and the shell). Each subsystem installs its implementation with ScrSetCalls; until
-// then, and in tests, the recording stand-in of script/scene_standin.h answers.
+// quit request and the shell). Each subsystem installs its implementation with ScrSetCalls; the
+// program root installs them all before the interpreter runs (tests install a double).
 #include <cstdint>
 
 // Pending states the executor and its commands set (the scene runtime owns the state itself).
@@ -122,7 +122,7 @@ struct ScrCalls {
   ScrGameCalls* game;
 };
 
-// The installed implementations (never null: each starts as the recording stand-in).
+// The installed implementations; a part is null until its subsystem installs it.
 const ScrCalls& ScrGetCalls();
-// Installs implementations; a null member puts the stand-in's back.
+// Installs implementations; a null member leaves that part uninstalled.
 void ScrSetCalls(const ScrCalls& calls);

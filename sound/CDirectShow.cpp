@@ -71,18 +71,15 @@ unsigned CDirectShow::Run() {
 
 void CDirectShow::UpdateFrame() {
   if (m_nPauseCount || !m_bHasVideo || !m_bDraw) return;
-  // A picture not due yet is left for the next period (the stream never blocks).
-  std::vector<uint8_t> next;
-  {
+  // A picture not due yet is left for the next period (the stream never blocks). The picture is
+  // decoded into the worker's own buffer and only then handed over: the main thread may be
+  // showing the previous one meanwhile.
+  m_back.resize(static_cast<size_t>(m_nWidth) * m_nHeight * 4);
+  plat::MediaStream::SampleResult r = m_cStream.Update(m_back.data(), m_nWidth * 4);
+  if (r == plat::MediaStream::kFrame) {
     ScopedLock lock(&m_csFrame);
-    next.swap(m_frame);
-  }
-  next.resize(static_cast<size_t>(m_nWidth) * m_nHeight * 4);
-  plat::MediaStream::SampleResult r = m_cStream.Update(next.data(), m_nWidth * 4);
-  {
-    ScopedLock lock(&m_csFrame);
-    m_frame.swap(next);
-    if (r == plat::MediaStream::kFrame) m_bFrameReady = 1;
+    m_frame.swap(m_back);
+    m_bFrameReady = 1;
   }
   if (r == plat::MediaStream::kEndOfStream) {
     if (m_bLoop) {
@@ -101,8 +98,9 @@ int CDirectShow::PresentFrame() {
   MovieSurface& s = m_pDirectDraw->Surface();
   {
     ScopedLock lock(&m_csFrame);
-    if (!m_bFrameReady || !s.pixels || s.width < m_nWidth || s.height < m_nHeight) return 0;
     const size_t row = static_cast<size_t>(m_nWidth) * 4;
+    if (!m_bFrameReady || !s.pixels || s.width < m_nWidth || s.height < m_nHeight || m_frame.size() < row * m_nHeight)
+      return 0;
     for (int y = 0; y < m_nHeight; ++y) std::memcpy(s.pixels + static_cast<size_t>(y) * s.pitch, &m_frame[y * row], row);
     m_bFrameReady = 0;
   }
@@ -257,6 +255,13 @@ int CDirectShow::SetVolume(int atten) {
   if (g_bBgmOn == 1) m_cStream.SetVolume(VolumeOf(atten));
   m_nVolume = atten;
   return 0;
+}
+
+void CDirectShow::ApplyMusicSwitch(int bgmOn) {
+  if (bgmOn == 1)
+    SetVolume(m_nVolume);
+  else if (m_bHasAudio)
+    m_cStream.SetVolume(-10000);
 }
 
 void CDirectShow::SetPos(int x, int y) {

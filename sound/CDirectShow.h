@@ -41,6 +41,9 @@ class CDirectShow : public CThread {
   int GetDurationMs();     // -1 without a stream
   int SetVolume(int atten);
   int GetVolume() const { return m_nVolume; }
+  // The music switch of the settings, applied to a movie that plays: on gives the kept volume,
+  // off mutes it (the kept volume stays for later).
+  void ApplyMusicSwitch(int bgmOn);
   int* GetDrawFlagPtr() { return &m_bDraw; }
   int HasVideo() const { return m_bHasVideo; }
   int HasAudio() const { return m_bHasAudio; }
@@ -82,8 +85,10 @@ class CDirectShow : public CThread {
   int m_nX = 0, m_nY = 0;
   int m_nWidth = 0, m_nHeight = 0;
   int m_bFullSize = 0;
-  // The newest picture, written by the worker and taken by the main thread.
+  // The newest picture, handed over by the worker and taken by the main thread, and the worker's
+  // own buffer that the next picture is decoded into.
   CCriticalSection m_csFrame;
   std::vector<uint8_t> m_frame;
+  std::vector<uint8_t> m_back;
   int m_bFrameReady = 0;
 };

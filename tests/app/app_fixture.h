@@ -17,13 +17,15 @@
 #include "platform/headless/driver.h"
 #include "platform/process.h"
 #include "tests/app/game_calls_recorder.h"
+#include "tests/support/game_calls_double.h"
+#include "tests/support/scr_recorder.h"
 #include "tests/support/temp_dir.h"
 
 namespace zor_test {
 
 inline void ResetApplication() {
   g_cApp = CAppBase();
-  g_GameCalls = StandInGameCalls();
+  g_GameCalls = SilentGameCalls();
   ClearObjectFaults();
   g_nCpuClass = 0;
   g_bErasedOnce = 0;
@@ -47,6 +49,7 @@ class AppTest : public ::testing::Test {
     ResetApplication();
     rec.log.clear();
     g_GameCalls = rec.Calls();
+    InstallScrRecorder();
     lockName = "zor_app_test_" + std::to_string(getpid());
     plat::headless::SetInstanceLockName(lockName);
     plat::headless::SetExePath(dir / "zor");

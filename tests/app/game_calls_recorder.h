@@ -1,5 +1,5 @@
 #pragma once
-// A recording stand-in for every subsystem the game object calls: each call appends its name to
+// A recording double of every subsystem the game object calls: each call appends its name to
 // the log; a few answers are set by the test.
 #include <functional>
 #include <string>

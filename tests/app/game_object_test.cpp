@@ -5,7 +5,6 @@
 #include "app/official_page.h"
 #include "gfx/VirtualScreen.h"
 #include "script/scene_calls.h"
-#include "script/scene_standin.h"
 #include "script/script_lists.h"
 #include "platform/fault.h"
 #include "platform/clock.h"
@@ -13,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/scr_recorder.h"
 
 namespace {
 
@@ -247,11 +247,11 @@ TEST_F(GameObjectTest, MenuCommandsAndTheSoundNotification) {
   zor->OnMessage(g_hWnd, WM_COMMAND, 33003, 0);
   EXPECT_EQ(zor->m_bNudePatch, 0);
   EXPECT_EQ(g_bNudePatch, 0);
-  ScrGetStandIn().TakeLog();
+  ScrGetRecorder().TakeLog();
   zor->OnMessage(g_hWnd, WM_COMMAND, 33003, 0);
   EXPECT_EQ(g_bNudePatch, 1);
   EXPECT_EQ(NodeInt(NamedListFind(g_pGlobalVars, "Mode01")), 1);
-  EXPECT_TRUE(ScrGetStandIn().Logged("SaveGlobalVars"));  // global.dat is asked for
+  EXPECT_TRUE(ScrGetRecorder().Logged("SaveGlobalVars"));  // global.dat is asked for
   // A command that arrives while one is handled is ignored.
   rec.log.clear();
   g_bInMenuCommand = 1;
@@ -329,7 +329,7 @@ TEST_F(ScriptCallsTest, TheInterpreterReachesTheGameObjectWhileItExists) {
   game->RunStigmaMode(2);
   EXPECT_EQ(rec.log.back(), "RunStigmaMode 2");
   Stop();
-  EXPECT_NE(ScrGetCalls().game, game) << "the stand-in answers again once the game object is gone";
+  EXPECT_EQ(ScrGetCalls().game, nullptr) << "no game calls are left once the game object is gone";
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "script/named_node.h"
 #include "script/script_context.h"
 #include "script/script_lists.h"
-#include "script/scene_standin.h"
+#include "tests/support/scr_recorder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -60,6 +60,7 @@ class ShellServicesTest : public ::testing::Test {
     ScrFreeLists();
     ScrEmptyLists();
     std::strcpy(g_szTitle, "Halvenmoor");
+    InstallScrRecorder();
   }
   void TearDown() override {
     ScrFreeLists();
@@ -128,12 +129,12 @@ TEST_F(ShellServicesTest, TheMakersPageOpensOnlyAsAWebAddress) {
 TEST_F(ShellServicesTest, ContentFlagIsMirroredIntoMode01AndTheCheckMark) {
   ScrCreateBuiltins();  // the result register "reg" that `global` answers in
   int flag = 0, setting = 0;
-  ScrGetStandIn().TakeLog();
+  ScrGetRecorder().TakeLog();
   SyncContentFlag(menu_, flag);
   int32_t v = -1;
   EXPECT_EQ(GetScriptVariable("Mode01", 1, &v), nullptr);
   EXPECT_EQ(v, 0);
-  EXPECT_TRUE(ScrGetStandIn().Logged("SaveGlobalVars"));  // global.dat is asked for
+  EXPECT_TRUE(ScrGetRecorder().Logged("SaveGlobalVars"));  // global.dat is asked for
   // The menu of the program has no item 33003: the mark goes nowhere and nothing else changes.
   EXPECT_EQ(plat::GetMenuState(menu_, 33003, plat::MF_BYCOMMAND), plat::kMenuNotFound);
 

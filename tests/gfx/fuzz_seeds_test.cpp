@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ Seeds HuffmanSeeds() {
   std::vector<uint8_t> cut = s["text.cmp"];
   cut.resize(cut.size() / 2);
   s["truncated.cmp"] = cut;
+  // Long enough to be unpacked in lanes, with halving frequencies: codes up to 16 bits long.
+  std::vector<uint8_t> lanes(80000);
+  std::mt19937 rng(5);
+  for (auto& b : lanes) b = static_cast<uint8_t>(__builtin_ctz(static_cast<uint32_t>(rng()) | 0x10000));
+  s["lanes.cmp"] = zor_test::HuffPack(lanes);
   return s;
 }
 

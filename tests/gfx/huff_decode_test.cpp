@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <random>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/support/huff_packer.h"
@@ -202,6 +206,173 @@ TEST(HuffDecode, ReportsTheAnnouncedSize) {
   std::vector<uint8_t> packed = HuffPack(std::string_view("abcabc"));
   EXPECT_EQ(HuffUnpackedSize(packed.data(), packed.size()), 6u);
   EXPECT_EQ(HuffUnpackedSize(packed.data(), 3), 0u);
+}
+
+}  // namespace
+
+// Outputs of 64 KiB and more are unpacked by several lanes at once, which start at guessed bit
+// positions and are checked against the true decoding; these cases compare them with the
+// bit-by-bit reader.
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Picture(size_t pixels, uint32_t seed) {  // gradients with a little noise, opaque alpha
+  Bytes px(pixels * 4);
+  std::mt19937 rng(seed);
+  for (size_t i = 0; i < pixels; ++i) {
+    const size_t x = i % 1280, y = i / 1280;
+    px[i * 4] = static_cast<uint8_t>(x / 5 + rng() % 4);
+    px[i * 4 + 1] = static_cast<uint8_t>(y / 3 + rng() % 4);
+    px[i * 4 + 2] = static_cast<uint8_t>((x + y) / 8);
+    px[i * 4 + 3] = 255;
+  }
+  return px;
+}
+
+Bytes Geometric(size_t n, double p, uint32_t seed) {  // deep trees: many codes longer than a lookup
+  Bytes v(n);
+  std::mt19937 rng(seed);
+  std::geometric_distribution<int> geo(p);
+  for (auto& b : v) b = static_cast<uint8_t>(std::min(geo(rng), 255));
+  return v;
+}
+
+Bytes Uniform(size_t n, int alphabet, uint32_t seed) {
+  Bytes v(n);
+  std::mt19937 rng(seed);
+  for (auto& b : v) b = static_cast<uint8_t>(rng() % alphabet);
+  return v;
+}
+
+// A flat half then a noisy half: the bits per byte change under the lanes' feet.
+Bytes FlatThenNoise(size_t n, uint32_t seed) {
+  Bytes v(n, 7);
+  std::mt19937 rng(seed);
+  for (size_t i = n / 2; i < n; ++i) v[i] = static_cast<uint8_t>(rng());
+  for (size_t i = 0; i < n / 2; i += 97) v[i] = static_cast<uint8_t>(rng());
+  return v;
+}
+
+Bytes Text(size_t n) {
+  const std::string_view line = "^message \"The moor lies quiet under the half moon.\"\r\n^wait 30\r\n";
+  Bytes v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(line[i % line.size()]);
+  return v;
+}
+
+void ExpectSameAsReference(const Bytes& packed, size_t cap, const char* what) {
+  Bytes a(cap), b(cap);
+  ReferenceDecoder ref{packed.data(), packed.size()};
+  const uint32_t ra = ref.Decode(a.data(), a.size());
+  const uint32_t rb = HuffDecode(packed.data(), packed.size(), b.data(), b.size());
+  ASSERT_EQ(ra, rb) << what;
+  ASSERT_TRUE(std::equal(a.begin(), a.begin() + ra, b.begin())) << what;
+}
+
+TEST(HuffDecodeLanes, LargeOutputsRoundTrip) {
+  struct Case {
+    const char* what;
+    Bytes in;
+  };
+  const Case cases[] = {
+      {"picture", Picture(1280 * 300, 3)},
+      {"picture of an odd size", Picture(33333, 5)},
+      {"long codes", Geometric(500000, 0.04, 7)},
+      {"very long codes", Geometric(200000, 0.012, 8)},
+      {"byte-sized codes", Uniform(400001, 256, 9)},
+      {"two symbols", Uniform(200000, 2, 10)},
+      {"flat then noise", FlatThenNoise(1000000, 11)},
+      {"script text", Text(400000)},
+      {"just at the lanes' threshold", Uniform(65536, 200, 12)},
+      {"just below it", Uniform(65535, 200, 13)},
+  };
+  for (const Case& c : cases) {
+    const Bytes packed = HuffPack(c.in);
+    Bytes out(c.in.size() + 1, 0xEE);
+    ASSERT_EQ(HuffDecode(packed.data(), packed.size(), out.data(), c.in.size()), c.in.size()) << c.what;
+    EXPECT_EQ(out.back(), 0xEE) << c.what << ": wrote past the output";
+    out.pop_back();
+    EXPECT_TRUE(out == c.in) << c.what;
+  }
+}
+
+// Codes of one fixed length never fall into step with a lane that starts off their grid: such
+// lanes are refused and their bits decoded again, and after a few refusals one lane does the rest.
+// Junk after the codes puts the lanes' starts off the grid.
+TEST(HuffDecodeLanes, CodesThatNeverFallIntoStep) {
+  std::mt19937 rng(17);
+  for (int alphabet : {8, 128, 32}) {  // codes of 3, 7 and 5 bits
+    const Bytes in = Uniform(1 << 20, alphabet, static_cast<uint32_t>(alphabet));
+    Bytes packed = HuffPack(in);
+    for (size_t i = 0, junk = packed.size() / 2; i < junk; ++i) packed.push_back(static_cast<uint8_t>(rng()));
+    Bytes out(in.size());
+    ASSERT_EQ(HuffDecode(packed.data(), packed.size(), out.data(), out.size()), in.size()) << alphabet;
+    EXPECT_TRUE(out == in) << alphabet;
+  }
+}
+
+TEST(HuffDecodeLanes, CutTrailedAndShortenedStreamsAgreeWithTheBitByBitReader) {
+  std::mt19937 rng(21);
+  const Bytes sources[] = {Picture(100000, 4), Geometric(400000, 0.05, 22), FlatThenNoise(400000, 23)};
+  for (const Bytes& in : sources) {
+    const Bytes packed = HuffPack(in);
+    for (int round = 0; round < 3; ++round) {
+      Bytes cut(packed.begin(), packed.end() - 1 - static_cast<std::ptrdiff_t>(rng() % (packed.size() / 2)));
+      ExpectSameAsReference(cut, in.size(), "cut");
+    }
+    Bytes trailed = packed;  // junk after the last code is not read
+    for (int i = 0; i < 200000; ++i) trailed.push_back(static_cast<uint8_t>(rng()));
+    ExpectSameAsReference(trailed, in.size(), "trailing junk");
+    Bytes shorter = packed;  // an N below what the codes hold: decoding stops after N bytes
+    const uint32_t n = static_cast<uint32_t>(in.size() / 3 + rng() % 1000);
+    std::memcpy(shorter.data(), &n, 4);
+    ExpectSameAsReference(shorter, in.size(), "shorter N");
+    Bytes longer = packed;  // an N a little beyond them: the pad bits and then nothing
+    const uint32_t m = static_cast<uint32_t>(in.size() + 3);
+    std::memcpy(longer.data(), &m, 4);
+    ExpectSameAsReference(longer, in.size() + 3, "longer N");
+  }
+}
+
+TEST(HuffDecodeLanes, GarbageStreamsAgreeWithTheBitByBitReader) {
+  std::mt19937 rng(31);
+  for (int round = 0; round < 12; ++round) {
+    Bytes packed(4 + 100000 + rng() % 300000);
+    for (auto& b : packed) b = static_cast<uint8_t>(rng());
+    // A full tree over all 256 values (eight bits each) or a random one, then random codes.
+    zor_test::BitWriter w;
+    if (round % 2) {
+      for (int d = 0; d < 255; ++d) w.Bit(1), w.Bit(0), w.Bits(static_cast<uint32_t>(d), 8);
+      w.Bit(0), w.Bits(255, 8);
+    } else {
+      w = {};
+      for (int d = 0; d < 40; ++d) w.Bit(1), w.Bit(0), w.Bits(rng() & 0xFF, 8);
+      w.Bit(0), w.Bits(rng() & 0xFF, 8);
+    }
+    const Bytes& tree = w.Bytes();
+    std::copy(tree.begin(), tree.end() - 1, packed.begin() + 4);  // the last byte's tail stays random
+    const uint32_t n = static_cast<uint32_t>(65536 + rng() % 400000);
+    std::memcpy(packed.data(), &n, 4);
+    ExpectSameAsReference(packed, n, "garbage");
+  }
+}
+
+TEST(HuffDecodeLanes, SeveralThreadsAtOnce) {
+  const Bytes a = Picture(150000, 41), b = Geometric(400000, 0.05, 42);
+  const Bytes pa = HuffPack(a), pb = HuffPack(b);
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      const Bytes& in = t % 2 ? b : a;
+      const Bytes& packed = t % 2 ? pb : pa;
+      Bytes out(in.size());
+      for (int i = 0; i < 3; ++i)
+        if (HuffDecode(packed.data(), packed.size(), out.data(), out.size()) != in.size() || out != in) ++wrong;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

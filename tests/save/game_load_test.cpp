@@ -6,25 +6,21 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/game_calls.h"
 #include "base/globals.h"
 #include "scene/CWeather.h"
 #include "scene/scene_seams.h"
 #include "platform/fault.h"
 #include "platform/headless/driver.h"
 #include "save/game_save.h"
-#include "script/scene_calls.h"
-#include "save/save_install.h"
 #include "scene/choices.h"
 #include "scene/message_text.h"
 #include "script/cmd_system.h"
 #include "script/scr_load.h"
 #include "script/script_lists.h"
 #include "sound/sound_state.h"
+#include "tests/save/game_save_folder_fixture.h"
 #include "tests/save/game_save_stage_fixture.h"
-#include "tests/scene/effect_runner_fixture.h"
 #include "tests/support/picture_writer.h"
-#include "tests/support/temp_dir.h"
 
 namespace zor_test {
 namespace {
@@ -43,19 +39,13 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
-class GameLoad : public effect_test::EffectTest {
+class GameLoad : public GameSaveFolderTest {
  protected:
+  GameLoad() : GameSaveFolderTest(kScript) {}
   void SetUp() override {
-    EffectTest::SetUp();
-    saved_ = g_GameCalls;
-    scrSaved_ = ScrGetCalls();
-    InstallSavedDataCalls();
-    std::snprintf(g_szBaseDir, sizeof g_szBaseDir, "%s", dir_.path().c_str());
+    GameSaveFolderTest::SetUp();
     const std::filesystem::path root = dir_.path();
-    std::filesystem::create_directories(root / "save");
-    std::filesystem::create_directories(root / "txt");
     std::filesystem::create_directories(root / "GRP");
-    std::ofstream(root / "txt" / "main.TXT", std::ios::binary) << kScript;
     int seed = 1;
     for (const char* name : {"bg01", "chara", "wframe", "fpicon", "ppicon", "b_save", "b_save2", "b_load", "b_auto",
                              "btn_a", "btn_b"}) {
@@ -69,32 +59,6 @@ class GameLoad : public effect_test::EffectTest {
     MakeButtonTable(3);
     MakeGaugeTable(1);
     plat::headless::ClearBoxes();
-  }
-  void TearDown() override {
-    NamedListFree(&g_RootContext.m_Frames);
-    NamedListFree(&g_RootContext.m_Vars);
-    NamedListFree(g_pConstants);
-    NamedListFree(g_pBacklog);
-    NamedListFree(g_pLines);
-    NamedListFree(g_pLabels);
-    NamedListFree(g_pLocalLabels);
-    NamedListFree(g_pReadAlready);
-    g_RootContext.m_pTextMark = g_RootContext.m_pTextPos = nullptr;
-    g_RootContext.m_pLineNode = nullptr;
-    g_RootContext.m_pReadNode = nullptr;
-    g_nChoiceCount = 0;
-    g_szMemo[0] = g_szScriptFile[0] = g_szLabel[0] = g_szSubLabel[0] = '\0';
-    g_BgmState = {};
-    g_SeState = {};
-    g_EnvState = {};
-    g_cOverlay.Release();
-    g_cOverlay = {};
-    g_cWeather.m_nState = g_cWeather.m_nKind = g_cWeather.m_nAlpha = g_cWeather.m_nMode = 0;
-    g_nCurWindow = -1;
-    g_GameCalls = saved_;
-    ScrSetCalls(scrSaved_);
-    plat::headless::ClearBoxes();
-    EffectTest::TearDown();
   }
 
   // The fixture scene: the full record with its names pointing at the game folder's pictures.
@@ -132,10 +96,6 @@ class GameLoad : public effect_test::EffectTest {
     FinishCrossFade();
     plat::headless::ClearBoxes();
   }
-
-  TempDir dir_;
-  GameCalls saved_{};
-  ScrCalls scrSaved_{};
 };
 
 std::vector<uint8_t> Vs4Pixels() { return std::vector<uint8_t>(g_pVs4->m_pBits, g_pVs4->m_pBits + kVsPitch * kVsHeight); }

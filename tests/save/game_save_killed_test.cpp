@@ -10,19 +10,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/headless/driver.h"
 #include "save/game_save.h"
-#include "script/scene_calls.h"
 #include "script/cmd_system.h"
 #include "script/scr_load.h"
+#include "tests/save/game_save_folder_fixture.h"
 #include "tests/save/game_save_stage_fixture.h"
-#include "tests/scene/effect_runner_fixture.h"
-#include "tests/support/temp_dir.h"
-
-#include "app/game_calls.h"
-#include "base/globals.h"
-#include "platform/headless/driver.h"
-#include "save/save_install.h"
-#include "script/script_lists.h"
 
 namespace zor_test {
 namespace {
@@ -73,46 +66,19 @@ bool SaveKilledAt(int n, int slot, const std::vector<uint8_t>& pixels, bool* tra
   }
 }
 
-class KilledSave : public effect_test::EffectTest {
+class KilledSave : public GameSaveFolderTest {
  protected:
+  KilledSave() : GameSaveFolderTest("::START\r\na\r\nb\r\n::END\r\n") {}
   void SetUp() override {
-    EffectTest::SetUp();
-    saved_ = g_GameCalls;
-    scrSaved_ = ScrGetCalls();
-    InstallSavedDataCalls();
-    std::snprintf(g_szBaseDir, sizeof g_szBaseDir, "%s", dir_.path().c_str());
-    std::filesystem::create_directories(dir_.path() + "/save");
-    std::filesystem::create_directories(dir_.path() + "/txt");
-    std::ofstream(dir_.path() + "/txt/main.TXT", std::ios::binary) << "::START\r\na\r\nb\r\n::END\r\n";
+    GameSaveFolderTest::SetUp();
     std::snprintf(g_szScriptFile, sizeof g_szScriptFile, "main");
     std::snprintf(g_szLabel, sizeof g_szLabel, "START");
     ScrLoadFile("main", "START");
-  }
-  void TearDown() override {
-    NamedListFree(&g_RootContext.m_Frames);
-    NamedListFree(&g_RootContext.m_Vars);
-    NamedListFree(g_pBacklog);
-    NamedListFree(g_pLines);
-    NamedListFree(g_pLabels);
-    NamedListFree(g_pLocalLabels);
-    NamedListFree(g_pReadAlready);
-    g_RootContext.m_pTextMark = g_RootContext.m_pTextPos = nullptr;
-    g_RootContext.m_pLineNode = nullptr;
-    g_RootContext.m_pReadNode = nullptr;
-    g_szMemo[0] = '\0';
-    g_szScriptFile[0] = g_szLabel[0] = '\0';
-    g_GameCalls = saved_;
-    ScrSetCalls(scrSaved_);
-    plat::headless::ClearBoxes();
-    EffectTest::TearDown();
   }
   std::vector<uint8_t> Slot() const {
     std::ifstream in(dir_.path() + "/save/file08.dat", std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
-  TempDir dir_;
-  GameCalls saved_{};
-  ScrCalls scrSaved_{};
 };
 
 TEST_F(KilledSave, TheSlotHoldsTheOldSaveOrTheNewOneAndLoads) {

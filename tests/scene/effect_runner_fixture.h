@@ -23,6 +23,8 @@
 #include "scene/screen_effect.h"
 #include "scene/sprite_effect.h"
 #include "script/script_context.h"
+#include "tests/support/game_calls_double.h"
+#include "tests/support/scr_recorder.h"
 
 namespace effect_test {
 
@@ -39,6 +41,8 @@ inline CZorBase* SharedZor() {
 class EffectTest : public ::testing::Test {
  public:
   void SetUp() override {
+    g_GameCalls = SilentGameCalls();
+    InstallScrRecorder();
     g_nBlits = 0;
     plat::WindowSurfaceOps ops = {};
     ops.blit = [](plat::HWND, int, int, int, int, const uint8_t*, int) { ++g_nBlits; };

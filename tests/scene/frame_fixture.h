@@ -49,7 +49,7 @@ class FrameTest : public AppTest {
   void TearDown() override {
     AppTest::TearDown();
     ScrCalls calls = ScrGetCalls();
-    calls.scene = nullptr;
+    calls.scene = &ScrGetRecorder();
     ScrSetCalls(calls);
     ResetSceneLinks();
     SetSceneSound(nullptr);

@@ -19,6 +19,8 @@
 #include "script/script_context.h"
 #include "script/script_lists.h"
 #include "tests/scene/text_fixture.h"
+#include "tests/support/game_calls_double.h"
+#include "tests/support/scr_recorder.h"
 
 namespace zor_test {
 
@@ -26,6 +28,8 @@ class MessageScene : public TextScreens {
  protected:
   void SetUp() override {
     TextScreens::SetUp();
+    g_GameCalls = SilentGameCalls();
+    InstallScrRecorder();
     MakeSceneTables();
     MakeWindowTable(1);
     g_nCurWindow = 0;

@@ -242,7 +242,7 @@ TEST_F(SceneCommands, ButtonCommands) {
   EXPECT_EQ(B(1)->m_Image.m_nCurCell, kBtnOff);
   EXPECT_EQ(B(1)->m_szCaption[0], 0);
 
-  ScrStandIn& calls = ScrGetStandIn();
+  ScrRecorder& calls = ScrGetRecorder();
   calls.skipState = 8;
   Cmd(Cmd_btnenable, "(0)");
   EXPECT_EQ(calls.pendState, 64u);
@@ -346,7 +346,7 @@ TEST_F(SceneCommands, BacklogWindowWords) {
   EXPECT_EQ(w->m_nW, 1280);
   EXPECT_EQ(w->m_nLines, 20);
   EXPECT_EQ(w->m_nDim, 32);
-  ScrGetStandIn().fontHeight = 24;
+  ScrGetRecorder().fontHeight = 24;
   Cmd(Cmd_wbl, "(SIZE,900,600)");
   Cmd(Cmd_wbl, "(TXT,20,30,8,2,40)");
   EXPECT_EQ(w->m_nLines, 16);  // (600 - 60) / (8 + 24)
@@ -473,7 +473,7 @@ TEST_F(SceneCommands, ChoffAndTheBackgroundCommands) {
   ASSERT_NE(seen, nullptr);
   EXPECT_EQ(seen->m_cType, '%');
   EXPECT_EQ(NodeInt(seen), 1);
-  EXPECT_TRUE(ScrGetStandIn().Logged("SaveGlobalVars"));
+  EXPECT_TRUE(ScrGetRecorder().Logged("SaveGlobalVars"));
   EXPECT_TRUE(Boxes().empty());
 
   Cmd(Cmd_bgon, "(1,0,0)");
@@ -585,10 +585,10 @@ TEST_F(SceneCommands, WindowFadesNeedACurrentErasedWindow) {
                                         Debug("カレントウィンドウが指定されていません。")}));
   Cmd(Cmd_wnd, "(1)");
   W(0)->m_nState = kWndShown;
-  ScrGetStandIn().pendState = 0;
+  ScrGetRecorder().pendState = 0;
   Cmd(Cmd_wndon, "(0)");  // already shown: nothing, no pending change
   EXPECT_EQ(W(0)->m_nState, kWndShown);
-  EXPECT_EQ(ScrGetStandIn().pendState, 0u);
+  EXPECT_EQ(ScrGetRecorder().pendState, 0u);
   Cmd(Cmd_wndoff, "(0)");  // at once: erased, vs1 shown
   EXPECT_EQ(W(0)->m_nState, kWndErased);
   EXPECT_TRUE(Boxes().empty());

@@ -98,8 +98,8 @@ TEST_F(SceneCompose, AWholeSceneInItsLayers) {
   Cmd(Cmd_ch, "(3,SYS,1)");
   Cmd(Cmd_chon, "(3,\"badge\",1100,40,0,0)");
   Cmd(Cmd_btn, "(1)");
-  ScrGetStandIn().textColor = 0xFFFFFF;
-  ScrGetStandIn().outlineColor = 0x02000080;  // width 2, dark red
+  ScrGetRecorder().textColor = 0xFFFFFF;
+  ScrGetRecorder().outlineColor = 0x02000080;  // width 2, dark red
   Cmd(Cmd_btnset, "(0,\"button\",900,500,\"はい\",20,10)");
   Cmd(Cmd_filter, "(1,\"rain\",-40,0)");
   ASSERT_EQ(Boxes(), std::vector<Box2>{});

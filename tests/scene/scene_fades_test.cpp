@@ -42,19 +42,19 @@ TEST_F(SceneFades, WndonFadesTheWindowInAndLetsTheScriptGoOn) {
   EXPECT_EQ(g_calls.drawn, 1);
   EXPECT_EQ(g_calls.src, 2);  // restored from vs1, drawn into vs2
   EXPECT_EQ(g_calls.dst, 1);
-  EXPECT_EQ(ScrGetStandIn().pendState, 0u);
+  EXPECT_EQ(ScrGetRecorder().pendState, 0u);
   EXPECT_EQ(g_bFrameStepReady, 0);
   EXPECT_EQ(Bytes(g_pVs3), Bytes(g_pVs2));
   EXPECT_EQ(Bytes(g_pVs4), Bytes(g_pVs2));
 
   // Out again, at once while skipping.
-  ScrGetStandIn().pendState = 0;
-  ScrGetStandIn().skipState = 8;
+  ScrGetRecorder().pendState = 0;
+  ScrGetRecorder().skipState = 8;
   const plat::DWORD before = ZorClock();
   Cmd(Cmd_wndoff, "(5000)");
   EXPECT_LT(ZorClock() - before, 1000u);
   EXPECT_EQ(g_ppWindows[0]->m_nState, kWndErased);
-  EXPECT_EQ(ScrGetStandIn().pendState, 0u);
+  EXPECT_EQ(ScrGetRecorder().pendState, 0u);
   EXPECT_TRUE(Boxes().empty());
 }
 
@@ -86,12 +86,12 @@ TEST_F(SceneFades, ASlotIsDrawnOverItsRestoredRectangle) {
   EXPECT_EQ(g_calls.dx, 130);
   EXPECT_EQ(At(g_pVs4, 129, 240), (Px{9, 9, 9, 9}));
   // ... but not while a button choice waits.
-  ScrGetStandIn().pendState = 64;
+  ScrGetRecorder().pendState = 64;
   DrawSpriteOnScreen(slot, 130, 240, 0, 2, 3, 1);
   EXPECT_EQ(g_calls.restored, 1);
 
   // While the backlog is open the rectangle is darkened through the backlog's tone.
-  ScrGetStandIn().pendState = 0x80000000u;
+  ScrGetRecorder().pendState = 0x80000000u;
   MessageWindow* bl = BacklogWindow();
   bl->m_nToneR = 255;
   bl->m_nToneG = 255;

@@ -1,7 +1,7 @@
 #pragma once
 // Common ground of the scene-table tests: the four virtual screens, the alpha table, the scene
-// tables, a scratch game folder for loose pictures, the recording stand-in of the interpreter's
-// scene calls, and commands run with their arguments parsed as a script gives them.
+// tables, a scratch game folder for loose pictures, the interpreter's recording double for
+// everything above it, and commands run with their arguments parsed as a script gives them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,10 +23,10 @@
 #include "scene/scene_state.h"
 #include "scene/scene_tables.h"
 #include "script/builtin_vars.h"
-#include "script/scene_standin.h"
 #include "script/scr_args.h"
 #include "script/script_lists.h"
 #include "tests/support/picture_writer.h"
+#include "tests/support/scr_recorder.h"
 #include "tests/support/temp_dir.h"
 
 namespace zor_test {
@@ -50,7 +50,7 @@ class SceneTest : public ::testing::Test {
     plat::headless::SetClock(1000);
     std::snprintf(g_szBaseDir, sizeof g_szBaseDir, "%s", dir_.path().c_str());
     g_pGrpArc = nullptr;
-    ScrGetStandIn().Reset();
+    InstallScrRecorder();
     ResetSceneLinks();
     VirtualScreen** screens[] = {&g_pVs1, &g_pVs2, &g_pVs3, &g_pVs4};
     uint8_t** bits[] = {&g_pVs1Bits, &g_pVs2Bits, &g_pVs3Bits, &g_pVs4Bits};
@@ -90,7 +90,7 @@ class SceneTest : public ::testing::Test {
     g_nColorFilter = 0;
     g_cApp.m_bUseMMX = 0;
     ResetSceneLinks();
-    ScrGetStandIn().Reset();
+    ScrGetRecorder().Reset();
     ScrFreeLists();
   }
 

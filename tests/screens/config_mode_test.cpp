@@ -13,9 +13,12 @@
 #include "script/named_node.h"
 #include "script/script_context.h"
 #include "sound/sound_state.h"
+#include "platform/dsound.h"
 #include "tests/screens/screens_fixture.h"
 #include "tests/support/config_picture_writer.h"
+#include "tests/support/movie_writer.h"
 #include "tests/support/png_file.h"
+#include "tests/support/run_process.h"
 
 namespace {
 
@@ -275,6 +278,118 @@ TEST_F(ConfigModeTest, TheChosenFaceIsUsedForTheMessageTextAfterLeaving) {
       EXPECT_NE(std::vector<uint8_t>(mask, mask + n), before);
     }
   }
+}
+
+// The music volume and switch reach the movie player: a movie played after the settings changed
+// is heard at the music's attenuation, and not at all with the music off.
+TEST_F(ConfigModeTest, TheMusicSettingsGiveTheNextMovieItsVolume) {
+  if (!ProgramOnPath("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  plat::headless::SetSoundDevice(plat::headless::SoundDeviceKind::kManual);
+  plat::IDirectSound* ds = nullptr;
+  ASSERT_EQ(plat::DirectSoundCreate(nullptr, &ds, nullptr), plat::DS_OK);
+  StartWithPictures();
+  MovieSpec spec;
+  spec.seconds = 1.0;
+  const std::string movie = dir / "tone.wmv";
+  ASSERT_TRUE(WriteTestMovie(movie, spec));
+  // The loudest sample heard while the movie plays (its clock follows what is mixed).
+  auto peakOfMovie = [&] {
+    int peak = 0;
+    std::vector<int16_t> mix(2 * 441);
+    screensRec.onPump = [&] {
+      std::fill(mix.begin(), mix.end(), 0);  // the output is mixed into what it holds
+      plat::MixSoundFrames(ds, mix.data(), 441);
+      for (int16_t v : mix) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    };
+    g_GameCalls.screens->RunMovieMode(zor, movie.c_str(), 0, 0);
+    screensRec.onPump = nullptr;
+    return peak;
+  };
+  const At tab1 = Centre(1);
+  struct Row {
+    const char* what;
+    std::vector<At> clicks;
+    double level;  // of the loudest
+  } rows[] = {
+      {"music at the right end: the loudest", {tab1, OnTrack(24, 100)}, 1.0},
+      {"music half way: -12.5 dB", {tab1, OnTrack(24, 50)}, 0.237},
+      {"music at the left end: silent", {tab1, OnTrack(24, 0)}, 0.0},
+      {"music back at the right end", {tab1, OnTrack(24, 100)}, 1.0},
+      {"music off", {tab1, Centre(25)}, 0.0},
+      {"music on again", {tab1, Centre(25)}, 1.0},
+  };
+  int loudest = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::string clicks;
+    int t = 150;
+    for (const At& p : r.clicks) {
+      clicks += Click(t, p);
+      t += 150;
+    }
+    EXPECT_EQ(RunWith(clicks, t), 0);
+    const int peak = peakOfMovie();
+    if (r.level == 1.0 && loudest == 0) loudest = peak;
+    EXPECT_GT(loudest, 2000);
+    EXPECT_NEAR(peak, loudest * r.level, loudest * 0.05);
+  }
+  SetDefaultSettingGlobals();
+  ds->Release();  // the movies closed their sound with them
+  plat::headless::SetSoundDevice(plat::headless::SoundDeviceKind::kNull);
+}
+
+// The display radios: a click switches the mode, and the switches made outside the screen while
+// it is open (Esc back to the window, maximise into full screen) move the radio with them.
+TEST_F(ConfigModeTest, TheDisplayRadiosFollowTheModeWhereverItIsSwitched) {
+  StartWithPictures();
+  const plat::WPARAM kMaximise = plat::SC_MAXIMIZE;
+  const std::string esc = "150 key down 0x01\n200 key up 0x01\n";
+  struct Row {
+    const char* what;
+    int startMode;
+    std::string timeline;
+    plat::WPARAM sysCommand;  // posted at 150 ms when not 0
+    int mode;                 // the mode, and the radio shown selected (2 window, 3 full screen)
+  } rows[] = {
+      {"a click on full screen", 0, Click(150, Centre(3)), 0, 1},
+      {"a click on the window", 1, Click(150, Centre(2)), 0, 0},
+      {"Esc in full screen", 1, esc, 0, 0},
+      {"Esc in centred full screen", 2, esc, 0, 0},
+      {"maximise", 0, "", kMaximise, 1},
+      {"a double click on the caption", 0, "", kMaximise + 2, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetDefaultSettingGlobals();
+    SetScreenMode(Window(), r.startMode, 0);
+    ASSERT_EQ(g_nScreenMode, r.startMode);
+    // Looked at on the screen's own pumps, after the switch and before the return.
+    int selected = -1, other = -1, modeSeen = -1;
+    bool posted = false;
+    const plat::DWORD from = plat::GetTickCount();
+    screensRec.onPump = [&] {
+      const plat::DWORD t = plat::GetTickCount() - from;
+      if (r.sysCommand && !posted && t >= 150) {
+        posted = true;
+        plat::PostMessage(Window(), plat::WM_SYSCOMMAND, r.sysCommand, 0);
+      }
+      if (t >= 1200 && modeSeen < 0) {
+        modeSeen = g_nScreenMode;
+        const At on = Centre(r.mode == 0 ? 2 : 3), off = Centre(r.mode == 0 ? 3 : 2);
+        selected = StateAt(on.x, on.y);
+        other = StateAt(off.x, off.y);
+      }
+    };
+    // The return comes well after the switch: the input is polled, and a click pressed and let go
+    // within the switch's half-second pause is not seen (as a player's would not be).
+    EXPECT_EQ(RunWith(r.timeline, 1400), 0);
+    screensRec.onPump = nullptr;
+    EXPECT_EQ(modeSeen, r.mode);
+    EXPECT_EQ(g_nScreenMode, r.mode);
+    EXPECT_EQ(selected, 2) << "the radio of the mode shows its selected image";
+    EXPECT_NE(other, 2);
+  }
+  SetScreenMode(Window(), 0, 0);
 }
 
 TEST_F(ConfigModeTest, PicturesOfBothPages) {

@@ -18,7 +18,7 @@ class HMModeTest : public GalleryTest {
  protected:
   void SetUp() override {
     GalleryTest::SetUp();
-    ScrGetStandIn().skipState = 3;
+    ScrGetRecorder().skipState = 3;
   }
   // Ten entries (two pages): entry 0 unlocked (value 7), entry 1 locked, entry 9 (page 1, slot
   // 0) unlocked with the value 0.
@@ -62,8 +62,8 @@ TEST_F(HMModeTest, AChosenSceneLeavesItsValueInRegAndTheScriptReacts) {
                                                     "SetBgmFadeLevel 223"}));
   EXPECT_TRUE(Logged("ForgetBgm"));
   EXPECT_TRUE(Logged("StopChannel 0"));
-  EXPECT_TRUE(ScrGetStandIn().Logged("ClearBacklog"));
-  EXPECT_EQ(ScrGetStandIn().skipState, 1);
+  EXPECT_TRUE(ScrGetRecorder().Logged("ClearBacklog"));
+  EXPECT_EQ(ScrGetRecorder().skipState, 1);
   // The final screen is left black for the scene the script draws next.
   EXPECT_EQ(Vs4At(300, 200) & 0xFFFFFF, 0u);
 }
@@ -83,7 +83,7 @@ TEST_F(HMModeTest, BackAndCancelHandMinusOneAndLeaveTheMusicPlaying) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScrSetRegInt(55);
-    ScrGetStandIn().skipState = 3;
+    ScrGetRecorder().skipState = 3;
     screensRec.log.clear();
     Timeline(c.timeline);
     ScreenCalls()->RunHMode(zor);
@@ -92,7 +92,7 @@ TEST_F(HMModeTest, BackAndCancelHandMinusOneAndLeaveTheMusicPlaying) {
     EXPECT_TRUE(FadeLevels().empty());
     EXPECT_FALSE(Logged("ForgetBgm"));
     EXPECT_FALSE(Logged("StopChannel 0"));
-    EXPECT_EQ(ScrGetStandIn().skipState, c.skipAfter);
+    EXPECT_EQ(ScrGetRecorder().skipState, c.skipAfter);
     EXPECT_EQ(zor->m_bModalRunning, 0);
   }
 }

@@ -311,10 +311,10 @@ TEST_F(MsgModeTest, StopSeSlot0ReleasesAScriptWaitingOnTheSlot) {
     screensRec.seMode = c.mode;
     screensRec.seLoaded = c.loaded;
     screensRec.seUntil = plat::GetTickCount() + 1000;
-    ScrGetStandIn().pendState = c.before;
+    ScrGetRecorder().pendState = c.before;
     screensRec.log.clear();
     StopSeSlot0();
-    EXPECT_EQ(ScrGetStandIn().pendState, c.after);
+    EXPECT_EQ(ScrGetRecorder().pendState, c.after);
     EXPECT_EQ(screensRec.Count("StopChannel 3"), 1);
     EXPECT_EQ(IsSePlaying(), 0);
   }

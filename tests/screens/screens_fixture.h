@@ -16,8 +16,8 @@
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "screens/screens_install.h"
-#include "script/scene_standin.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/scr_recorder.h"
 #include "tests/support/screen_picture_writer.h"
 
 namespace zor_test {
@@ -114,7 +114,7 @@ class ScreensTest : public AppTest {
     GameCalls calls = screensRec.Calls();
     calls.screens = ScreenCalls();
     g_GameCalls = calls;
-    ScrGetStandIn().Reset();
+    ScrGetRecorder().Reset();
   }
   void TearDown() override {
     screensRec.onPump = nullptr;

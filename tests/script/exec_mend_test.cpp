@@ -23,7 +23,7 @@ void Mend::ExpectStopsWith(const std::string& message) {
   ASSERT_TRUE(ScrContextStopped(&g_RootContext));
   const int32_t line = g_RootContext.m_nLine;
   ScrExecStatement(ScrInnermostContext());
-  EXPECT_EQ(ScrGetStandIn().nextStatement, 0);
+  EXPECT_EQ(ScrGetRecorder().nextStatement, 0);
   EXPECT_EQ(g_RootContext.m_nLine, line);
   auto boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);

@@ -1,7 +1,7 @@
 #pragma once
 // Running scripts as the frame tick runs them: files written by the script writer into a scratch
 // game folder, the root positioned as the start-up does, statements executed on the innermost
-// context while nothing is pending, with the recording stand-in for everything above the
+// context while nothing is pending, with the recording double for everything above the
 // interpreter. The `debug` boxes are the oracle.
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include "platform/headless/driver.h"
 #include "script/cmd_system.h"
 #include "script/read_already.h"
-#include "script/scene_standin.h"
 #include "script/scr_exec.h"
 #include "script/scr_exec_internal.h"
 #include "tests/script/script_test_util.h"
+#include "tests/support/scr_recorder.h"
 #include "tests/support/script_writer.h"
 
 namespace zor_test {
@@ -28,7 +28,7 @@ class ExecTest : public ScriptTest {
     NamedListFree(g_pGlobalVars);
     NamedListFree(g_pReadAlready);
     g_RootContext.m_pReadNode = nullptr;
-    ScrGetStandIn().Reset();
+    InstallScrRecorder();
     std::snprintf(g_szTitle, sizeof g_szTitle, "Halvenmoor");
     g_szMemo[0] = '\0';
     plat::headless::SetClock(1000);
@@ -41,7 +41,7 @@ class ExecTest : public ScriptTest {
     ScriptTest::TearDown();
   }
 
-  ScrStandIn& Calls() { return ScrGetStandIn(); }
+  ScrRecorder& Calls() { return ScrGetRecorder(); }
 
   // Writes txt\NAME.TXT from UTF-8 lines.
   void Write(const std::string& name, std::initializer_list<std::u8string_view> lines) {

@@ -3,7 +3,13 @@
 // and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
 #include "base/setting_globals.h"
+#include "platform/dsound.h"
 #include "platform/clock.h"
 #include "platform/headless/driver.h"
 #include "sound/CDirectShow.h"
@@ -91,6 +97,38 @@ TEST_F(MoviePlayer, TheWorkerPullsPicturesThatTheMainThreadShowsAtThePlayersPlac
   EXPECT_TRUE(plat::headless::Boxes().empty());
 }
 
+// The newest picture is shown while the worker already decodes the one after it: a presenter
+// that takes pictures late or at once never sees a half-handed or missing picture.
+TEST_F(MoviePlayer, PicturesShownWhileTheWorkerDecodesTheNext) {
+  zor_test::MovieSpec spec;
+  spec.seconds = 3.0;
+  spec.audio = false;
+  std::string path = Movie(spec, "race.wmv");
+  if (path.empty()) GTEST_SKIP() << "ffmpeg is not installed";
+  player_.SetPos(0, 0);
+  ASSERT_EQ(player_.Open(path.c_str()), 0);
+  player_.Play();
+  player_.SetThreadRunning(1);
+  // A thread outside the layer, so that it does not hold the virtual clock back: it presents in
+  // bursts with pauses between them, so that a picture is often still waiting when the worker
+  // starts on the next.
+  std::atomic<bool> done{false};
+  std::atomic<int> shown{0};
+  std::thread presenter([&] {
+    for (int round = 0; !done; ++round) {
+      for (int i = 0; i < 200 && !done; ++i) shown += player_.PresentFrame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200 + 300 * (round % 7)));
+    }
+  });
+  for (int t = 0; t < 2500; t += 5) plat::Sleep(5);
+  done = true;
+  presenter.join();
+  // How many are taken depends on how the two threads meet in real time; what counts is that
+  // each one was whole (the sanitizers watch the copies).
+  EXPECT_GT(shown.load(), 0);
+  EXPECT_EQ(player_.IsPaused(), 0);
+}
+
 TEST_F(MoviePlayer, ALoopingMovieStartsAgainAtItsEnd) {
   zor_test::MovieSpec spec;
   spec.width = 1280;
@@ -127,6 +165,93 @@ TEST_F(MoviePlayer, TheVolumeIsKeptWhileTheMusicIsOff) {
   g_bBgmOn = 1;
   EXPECT_EQ(player_.SetVolume(50), 0);
   EXPECT_EQ(player_.GetVolume(), 50);
+}
+
+// With a sound device whose output the test mixes: what a movie's sound sounds like.
+class MoviePlayerSound : public MoviePlayer {
+ protected:
+  void SetUp() override {
+    plat::headless::SetSoundDevice(plat::headless::SoundDeviceKind::kManual);
+    ASSERT_EQ(plat::DirectSoundCreate(nullptr, &ds_, nullptr), plat::DS_OK);
+    MoviePlayer::SetUp();
+  }
+  void TearDown() override {
+    MoviePlayer::TearDown();
+    ds_->Release();
+    plat::headless::SetSoundDevice(plat::headless::SoundDeviceKind::kNull);
+  }
+  // The loudest sample of ms of output (the movie's clock follows what is mixed).
+  int PeakOf(int ms) {
+    int peak = 0;
+    std::vector<int16_t> mix(2 * 441);
+    for (int t = 0; t < ms; t += 10) {
+      std::fill(mix.begin(), mix.end(), 0);  // the output is mixed into what it holds
+      plat::MixSoundFrames(ds_, mix.data(), 441);
+      for (int16_t v : mix) peak = std::max(peak, std::abs(static_cast<int>(v)));
+      plat::Sleep(10);
+      player_.PresentFrame();
+    }
+    return peak;
+  }
+  plat::IDirectSound* ds_ = nullptr;
+};
+
+TEST_F(MoviePlayerSound, TheMusicSwitchAndAttenuationDecideWhatIsHeard) {
+  zor_test::MovieSpec spec;
+  spec.seconds = 3.0;
+  std::string path = Movie(spec, "tone.wmv");
+  if (path.empty()) GTEST_SKIP() << "ffmpeg is not installed";
+  ASSERT_EQ(player_.Open(path.c_str()), 0);
+  ASSERT_EQ(player_.HasAudio(), 1);
+  player_.SetVolume(0);
+  ASSERT_EQ(player_.Play(), 0);
+  player_.SetThreadRunning(1);
+  const int loud = PeakOf(300);
+  EXPECT_GT(loud, 2000);
+  // Attenuation 50 is -12.5 dB: about a quarter of the amplitude.
+  player_.SetVolume(50);
+  EXPECT_NEAR(PeakOf(200), loud * 0.237, loud * 0.03);
+  // The music switched off mutes the movie at once; its volume is kept for when it is on again.
+  g_bBgmOn = 0;
+  player_.ApplyMusicSwitch(0);
+  EXPECT_EQ(PeakOf(200), 0);
+  EXPECT_EQ(player_.SetVolume(0), 0);
+  EXPECT_EQ(PeakOf(100), 0) << "a volume set while the music is off is only kept";
+  // A movie started while the music is off plays silent.
+  player_.SetThreadRunning(0);
+  EXPECT_EQ(player_.Play(), 0);
+  player_.SetThreadRunning(1);
+  EXPECT_EQ(PeakOf(200), 0);
+  g_bBgmOn = 1;
+  player_.ApplyMusicSwitch(1);
+  EXPECT_NEAR(PeakOf(200), loud, loud * 0.05);
+}
+
+// The sound is read ahead of the pictures: played at the output's pace it never runs dry, also
+// where the file keeps a picture before the sound that goes with it.
+TEST_F(MoviePlayerSound, TheSoundNeverRunsDry) {
+  zor_test::MovieSpec spec;
+  spec.seconds = 3.0;
+  std::string path = Movie(spec, "tone.wmv");
+  if (path.empty()) GTEST_SKIP() << "ffmpeg is not installed";
+  ASSERT_EQ(player_.Open(path.c_str()), 0);
+  player_.SetVolume(0);
+  ASSERT_EQ(player_.Play(), 0);
+  player_.SetThreadRunning(1);
+  std::vector<int16_t> mix(2 * 441);
+  std::vector<int> quiet;  // 10-ms periods without the tone, after the decoder's first one
+  for (int t = 0; t < 2800; t += 10) {
+    std::fill(mix.begin(), mix.end(), 0);
+    plat::MixSoundFrames(ds_, mix.data(), 441);
+    int peak = 0, heard = 0;
+    for (size_t i = 0; i < mix.size(); i += 2) {
+      peak = std::max(peak, std::abs(static_cast<int>(mix[i])));
+      heard += mix[i] != 0;
+    }
+    if (t >= 20 && (peak < 2000 || heard < 400)) quiet.push_back(t);
+    plat::Sleep(10);
+  }
+  EXPECT_TRUE(quiet.empty()) << quiet.size() << " periods, the first at " << quiet.front() << " ms";
 }
 
 TEST_F(MoviePlayer, FilesItCannotPlay) {

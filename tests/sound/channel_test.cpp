@@ -222,22 +222,22 @@ TEST_F(SoundTest, EffectEndReleasesOnlyTheWaitItSet) {
     SCOPED_TRACE(t.what);
     g_SeState.mode = 3;
     ASSERT_EQ(PlayChannelFile(path.c_str(), &g_Sound, SND_SE), 1);
-    ScrGetStandIn().pendState = t.pendBefore;
+    ScrGetRecorder().pendState = t.pendBefore;
     ASSERT_NE(WaitEnd(SND_SE, 3000), 0u);
     OnSoundEnd(SND_SE);
-    EXPECT_EQ(ScrGetStandIn().pendState, t.pendAfter);
+    EXPECT_EQ(ScrGetRecorder().pendState, t.pendAfter);
     EXPECT_STREQ(g_Sound.channels[SND_SE].m_szFile, "");
   }
   // A message that arrives after the channel was stopped by someone else changes nothing.
   ASSERT_EQ(PlayChannelFile(path.c_str(), &g_Sound, SND_SE), 1);
   ASSERT_NE(WaitEnd(SND_SE, 3000), 0u);
-  ScrGetStandIn().pendState = 1;
+  ScrGetRecorder().pendState = 1;
   StopSound(SND_SE);
-  EXPECT_EQ(ScrGetStandIn().pendState, PND_NONE);
+  EXPECT_EQ(ScrGetRecorder().pendState, PND_NONE);
   ASSERT_EQ(PlayChannelFile(path.c_str(), &g_Sound, SND_SE), 1);
-  ScrGetStandIn().pendState = 1;
+  ScrGetRecorder().pendState = 1;
   OnSoundEnd(SND_SE);
-  EXPECT_EQ(ScrGetStandIn().pendState, 1u);
+  EXPECT_EQ(ScrGetRecorder().pendState, 1u);
   EXPECT_STREQ(g_Sound.channels[SND_SE].m_szFile, "se.wav") << "the new sound plays on";
   StopChannel(&g_Sound, SND_SE);
 }

@@ -11,9 +11,9 @@
 #include "platform/dsound.h"
 #include "platform/headless/driver.h"
 #include "platform/window.h"
-#include "script/scene_standin.h"
 #include "sound/SoundChannel.h"
 #include "sound/sound_state.h"
+#include "tests/support/scr_recorder.h"
 #include "tests/support/sound_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -35,8 +35,7 @@ inline void ResetSoundState() {
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScrSetCalls({});
-    ScrGetStandIn().Reset();
+    InstallScrRecorder();
     ResetSoundState();
     InitChannelLocks();
     ASSERT_EQ(InitSound(&g_Sound, nullptr), 1);

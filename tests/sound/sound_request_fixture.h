@@ -30,6 +30,7 @@ class SoundRequestTest : public SoundTest {
     saved_ = Settings::Take();
     SoundTest::SetUp();
     InstallSceneScriptCalls();
+    SetSceneTextCalls(&ScrGetRecorder());
     std::snprintf(g_szBaseDir, sizeof g_szBaseDir, "%s", dir_.path().c_str());
     for (const char* d : {"bgm", "se", "cv"}) std::filesystem::create_directories(dir_ / d);
     g_bBgmOn = g_bSeOn = g_bVoiceOn = 1;
@@ -62,7 +63,8 @@ class SoundRequestTest : public SoundTest {
     g_nPendState = PND_NONE;
     g_nSkipState = SKIP_NORMAL;
     SoundTest::TearDown();
-    ScrSetCalls({});
+    SetSceneTextCalls(nullptr);
+    ScrSetCalls(ScrRecorderCalls());
     saved_.Put();
   }
 

@@ -13,6 +13,8 @@ bool WriteTestMovie(const std::string& path, const MovieSpec& spec) {
   std::snprintf(video, sizeof video,
                 "color=c=black:s=%s:r=30:d=%g,format=rgb24,geq=r='mod(N*4,256)':g='mod(N*4,256)':b='mod(N*4,256)'",
                 size, spec.seconds);
+  if (!spec.colour.empty())
+    std::snprintf(video, sizeof video, "color=c=%s:s=%s:r=30:d=%g", spec.colour.c_str(), size, spec.seconds);
   std::snprintf(tone, sizeof tone, "sine=frequency=440:sample_rate=44100:duration=%g", spec.seconds);
   std::vector<std::string> argv = {"ffmpeg", "-v", "error", "-y"};
   if (spec.video) argv.insert(argv.end(), {"-f", "lavfi", "-i", video});

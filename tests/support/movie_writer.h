@@ -1,6 +1,7 @@
 #pragma once
 // Writes test movies with the ffmpeg command line: every frame a solid grey whose level codes its
-// index (level 4 x index, mod 256), at 30 frames a second, optionally with a 440 Hz tone.
+// index (level 4 x index, mod 256), at 30 frames a second, optionally with a 440 Hz tone; or,
+// with a colour given, every frame that one colour.
 #include <string>
 
 namespace zor_test {
@@ -13,6 +14,7 @@ struct MovieSpec {
   std::string videoCodec = "wmv2";  // wmv1, wmv2, msmpeg4, mjpeg
   std::string audioCodec = "wmav2";
   std::string format = "asf";       // asf (.wmv), avi
+  std::string colour;               // e.g. "0x2080E0" (R, G, B): every frame this colour
 };
 
 // True when the file was written; false when ffmpeg is missing or failed.

@@ -1,16 +1,17 @@
 #pragma once
-// The stand-in for the subsystems above the interpreter: it keeps the states it is told and
-// records every request as one line of text, so tests can see what the executor asked for. The
-// scene runtime, the sound, the saved data and the game object replace it as they arrive.
+// A recording double of everything above the interpreter (script/scene_calls.h): it keeps the
+// states it is told and records every request as one line of text, so tests can see what the
+// executor asked for. Fixtures install it (InstallScrRecorder) and then put real calls over the
+// parts they test.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "script/scene_calls.h"
 
-class ScrStandIn final : public ScrSceneCalls, public ScrSoundCalls, public ScrSaveCalls, public ScrGameCalls {
+class ScrRecorder final : public ScrSceneCalls, public ScrSoundCalls, public ScrSaveCalls, public ScrGameCalls {
  public:
-  // The states the stand-in keeps.
+  // The states the recorder keeps.
   int nextStatement = 0;
   uint32_t pendState = PND_NONE;
   int32_t skipState = 1;
@@ -27,7 +28,7 @@ class ScrStandIn final : public ScrSceneCalls, public ScrSoundCalls, public ScrS
   // One line per request, in order ("AddBacklogText:...", "ShellOpen:...", ...).
   std::vector<std::string> log;
 
-  void Reset() { *this = ScrStandIn(); }
+  void Reset() { *this = ScrRecorder(); }
   // The requests recorded so far, then forgotten.
   std::vector<std::string> TakeLog();
   // True when some recorded line equals the text.
@@ -87,5 +88,9 @@ class ScrStandIn final : public ScrSceneCalls, public ScrSoundCalls, public ScrS
   void Record(std::string line);
 };
 
-// The process's stand-in (installed at start).
-ScrStandIn& ScrGetStandIn();
+// The test process's recorder.
+ScrRecorder& ScrGetRecorder();
+// The recorder as all four parts of the interpreter's calls.
+ScrCalls ScrRecorderCalls();
+// The recorder reset and installed as all four parts.
+void InstallScrRecorder();
