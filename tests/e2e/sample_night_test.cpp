@@ -30,21 +30,16 @@ const char kNight[] =
 TEST(SampleNight, TheChapterPlaysItsMovieSoundsVoicesAndPictures) {
   Playthrough p = Play(kNight, "24500");
   EXPECT_EQ(p.result.status, 0) << p.result.output;
-  // The movie is named by its path in the game's folder.
-  const size_t movie = p.transcript.find("screen CMovieMode open\nmovie ");
-  ASSERT_NE(movie, std::string::npos) << p.transcript;
-  const size_t named = p.transcript.find("\\movie\\OPENING.wmv\nmovie end\nscreen CMovieMode 0\n", movie);
-  ASSERT_NE(named, std::string::npos) << p.transcript;
-  EXPECT_EQ(p.transcript.substr(0, movie), "title Halvenmoor\nscreen CBlandLogo open\nscreen CBlandLogo 0\n");
-  EXPECT_EQ(p.transcript.substr(p.transcript.find("screen CMovieMode 0\n") + 20),
-            zor_test::Utf8(u8"text アンナ | 雨の音が、屋根を叩いている。\n"
-                           u8"text トマス | 灯りが揺れた。誰かいるのか。\n"
-                           u8"text アンナ | 蝋燭は、あと七割ほど。\n"
-                           u8"text トマス | ……目が回る。\n"
-                           u8"text アンナ | 古い写真のように、色が褪せていく。\n"
-                           u8"text トマス | 床が揺れた！\n"
-                           u8"text アンナ | 夜が明けた。\n"
-                           u8"exit 0\n"));
+  EXPECT_EQ(p.transcript, "title Halvenmoor\nscreen CBlandLogo open\nscreen CBlandLogo 0\n"
+                          "screen CMovieMode open\nmovie OPENING.wmv\nmovie end\nscreen CMovieMode 0\n" +
+                              zor_test::Utf8(u8"text アンナ | 雨の音が、屋根を叩いている。\n"
+                                             u8"text トマス | 灯りが揺れた。誰かいるのか。\n"
+                                             u8"text アンナ | 蝋燭は、あと七割ほど。\n"
+                                             u8"text トマス | ……目が回る。\n"
+                                             u8"text アンナ | 古い写真のように、色が褪せていく。\n"
+                                             u8"text トマス | 床が揺れた！\n"
+                                             u8"text アンナ | 夜が明けた。\n"
+                                             u8"exit 0\n"));
   // Rain on the ambient channel, a voice for each speaker, the effect between them.
   size_t at = 0;
   for (const char* line : {"sound 1 ENV_RAIN.ogg\n", "sound 2 ANNA0002.ogg\n", "sound 3 SE01.ogg\n",
