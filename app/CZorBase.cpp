@@ -54,6 +54,7 @@ CZorBase::~CZorBase() {
   if (g_pScrArc == &m_cArcScr) g_pScrArc = nullptr;
   if (g_pBgmArc == &m_cArcBgm) g_pBgmArc = nullptr;
   if (g_pSeArc == &m_cArcSe) g_pSeArc = nullptr;
+  if (g_pCvArc == &m_cArcCv) g_pCvArc = nullptr;
 }
 
 void CheckOsPlatform(CZorBase* zor) {

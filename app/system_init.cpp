@@ -90,6 +90,9 @@ int SystemInit(plat::HWND hWnd, const char* cvPath, int installType) {
     if (!a.name) {
       a.arc->Open(cvPath, installType == 0 ? 1 : 0);
       a.arc->Close();
+      // Published closed: the sound requests reopen it through this pointer for every voice, so
+      // without it no voice of the archive would ever play.
+      g_pCvArc = a.arc;
       continue;
     }
     char path[1100];

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "tests/support/arc_writer.h"
+#include "tests/support/config_picture_writer.h"
+#include "tests/support/gallery_list_writer.h"
 #include "tests/support/huff_packer.h"
 #include "tests/support/movie_writer.h"
 #include "tests/support/picture_writer.h"
@@ -30,6 +32,7 @@ struct Canvas {
   Pixels px;
   Canvas(int width, int height, Rgba fill = {}) : w(width), h(height), px(static_cast<size_t>(width) * height, fill) {}
   Rgba& at(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
+  const Rgba& at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
   void Rect(int x0, int y0, int x1, int y1, Rgba c) {
     for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
       for (int x = std::max(0, x0); x < std::min(w, x1); ++x) at(x, y) = c;
@@ -104,9 +107,18 @@ Canvas Figure(Rgba coat) {
 }
 
 Canvas WindowFrame() {
-  Canvas c(1200, 200, {40, 20, 20, 200});
+  Canvas c(1200, 260, {40, 20, 20, 200});
   c.Rect(0, 0, 1200, 4, Opaque(220, 200, 160));
-  c.Rect(0, 196, 1200, 200, Opaque(220, 200, 160));
+  c.Rect(0, 256, 1200, 260, Opaque(220, 200, 160));
+  return c;
+}
+
+// The name plate every window shows at its fixed place (222, 63 from the window's corner); the
+// speaker's name is written on it.
+Canvas NamePlate() {
+  Canvas c(144, 72, {30, 40, 70, 230});
+  c.Rect(0, 0, 144, 2, Opaque(220, 200, 160));
+  c.Rect(0, 70, 144, 72, Opaque(220, 200, 160));
   return c;
 }
 
@@ -136,10 +148,87 @@ Canvas Fog() {
   return c;
 }
 
+// A lamp on a table, two sequences: the flame still (frame 1), then flickering. Both start at
+// frame 1, so that the switch between them, which waits for the frames to meet, is at once.
+std::vector<uint8_t> Lamp() {
+  zor_test::AnimSpec spec;
+  spec.kind = 3;
+  spec.width = 160;
+  spec.height = 240;
+  for (int f = 0; f < 3; ++f) {
+    Canvas c(160, 240);
+    c.Rect(20, 200, 140, 240, Opaque(70, 45, 30));  // the table
+    c.Rect(70, 120, 90, 200, Opaque(200, 190, 170));  // the candle
+    c.Disc(80, 100 - 6 * f, 14 + 4 * f, Opaque(255, 200 - 30 * f, 80));
+    spec.frames.push_back(c.px);
+  }
+  spec.steps = {{0, {1}}, {0, {1, 2, 0, 2}}};
+  return zor_test::WriteAbmAnim(spec);
+}
+
+// The rule of the night's transition: a diagonal ramp, the top-left corner first.
+std::vector<uint8_t> DiagonalMask() {
+  std::vector<uint8_t> v(1280 * 720);
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x) v[static_cast<size_t>(y) * 1280 + x] = static_cast<uint8_t>((x + y) * 255 / 1999);
+  return zor_test::WriteMsk(1280, 720, v);
+}
+
+// A small window button of three cells (normal, hovered, pressed) with a letter-like mark.
+Canvas WindowButton(Rgba face) {
+  Canvas c(64, 96);
+  const Rgba cells[3] = {face, Opaque(250, 230, 160), Opaque(face.r / 2, face.g / 2, face.b / 2)};
+  for (int i = 0; i < 3; ++i) {
+    c.Rect(0, 32 * i, 64, 32 * i + 32, Opaque(230, 220, 200));
+    c.Rect(2, 32 * i + 2, 62, 32 * i + 30, cells[i]);
+    c.Rect(26, 32 * i + 8, 38, 32 * i + 24, Opaque(240, 240, 240));
+  }
+  return c;
+}
+
+Canvas Dawn() {
+  Canvas c = Sky(Opaque(250, 190, 120), Opaque(250, 240, 210));
+  c.Disc(640, 560, 120, Opaque(255, 250, 220));
+  Hills(c, 520, 30, Opaque(70, 110, 60));
+  return c;
+}
+
+// A full-screen 24-bit bitmap: the screens' backgrounds, a frame along the edge.
+std::vector<uint8_t> ScreenBack(Rgba fill, Rgba edge) {
+  Canvas c(1280, 720, edge);
+  c.Rect(16, 16, 1264, 704, fill);
+  return zor_test::WriteBmp24(1280, 720, c.px);
+}
+
+// The galleries' parts picture (696 x 528): the tab images in their normal, hovered and pressed
+// bands of 128 rows, then the page and return buttons' bands of 48 rows.
+std::vector<uint8_t> GalleryParts() {
+  Canvas c(696, 528);
+  const Rgba bands[6] = {Opaque(60, 80, 120), Opaque(250, 230, 160), Opaque(30, 40, 60),
+                         Opaque(90, 60, 60), Opaque(250, 230, 160), Opaque(45, 30, 30)};
+  for (int y = 0; y < 528; ++y) {
+    const int band = y < 384 ? y / 128 : 3 + std::min(2, (y - 384) / 48);
+    c.Rect(0, y, 696, y + 1, bands[band]);
+  }
+  return zor_test::WriteAbm32(696, 528, c.px);
+}
+
+// A sheet of 3 x 3 thumbnails (256 x 144 each) from the given pictures, scaled down by five.
+std::vector<uint8_t> Thumbnails(const std::vector<Canvas>& pictures) {
+  Canvas sheet(768, 432, Opaque(20, 20, 30));
+  for (size_t i = 0; i < pictures.size() && i < 9; ++i) {
+    const Canvas& p = pictures[i];
+    const int ox = static_cast<int>(i % 3) * 256, oy = static_cast<int>(i / 3) * 144;
+    for (int y = 0; y < 144; ++y)
+      for (int x = 0; x < 256; ++x) sheet.at(ox + x, oy + y) = p.at(x * 5, y * 5);
+  }
+  return zor_test::WriteBmp24(768, 432, sheet.px);
+}
+
 std::vector<uint8_t> Abm(const Canvas& c) { return zor_test::WriteAbm32(c.w, c.h, c.px); }
 
 bool ReadScripts(const std::string& dir, std::vector<std::pair<std::string, std::string>>* out) {
-  for (const char* name : {"START", "SETUP", "STORY"}) {
+  for (const char* name : {"START", "SETUP", "STORY", "EXTRA", "NIGHT"}) {
     std::ifstream in(dir + "/" + name + ".txt", std::ios::binary);
     if (!in) return false;
     std::vector<std::u8string> lines;
@@ -169,7 +258,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zor_makesample: cannot read the scripts in %s\n", argv[2]);
     return 1;
   }
-  bool ok = zor_test::WriteScriptArchive(dir + "/SCR.QVA", scripts);
+  // The scripts packed, with the galleries' list files: the two pictures of the story, and the
+  // manor's ending as the one scene to replay (its value 1 tells the extras what to replay).
+  std::vector<zor_test::ArcMember> scr;
+  for (const auto& [name, text] : scripts) scr.push_back({name + ".SCR", zor_test::HuffPack(text)});
+  scr.push_back({"cglist00.dat", zor_test::WriteCGList({{"CG_END1", 1}, {"CG_DAWN", 2}})});
+  scr.push_back({"hmlist00.dat", zor_test::WriteHmList({{"hm_manor", 1}})});
+  bool ok = zor_test::WriteArchiveFile(dir + "/SCR.QVA", scr);
 
   // The large pictures go in packed (".cmp"), the small ones as they are.
   std::vector<zor_test::ArcMember> grp = {
@@ -179,6 +274,7 @@ int main(int argc, char** argv) {
       {"CG_END1.abm", Abm(EndPicture())},
       {"CH_ANNA.abm", Abm(Figure(Opaque(150, 40, 50)))},
       {"WINDOW.abm", Abm(WindowFrame())},
+      {"namewnd1.abm", Abm(NamePlate())},
       {"PAGEICON.abm", Abm(PromptIcon(4, Opaque(250, 230, 160)))},
       {"LINEICON.abm", Abm(PromptIcon(4, Opaque(160, 200, 250)))},
       {"BTN_START.abm", Abm(Button(Opaque(120, 60, 60)))},
@@ -186,6 +282,26 @@ int main(int argc, char** argv) {
       {"BTN_EXTRA.abm", Abm(Button(Opaque(60, 110, 70)))},
       {"BTN_QUIT.abm", Abm(Button(Opaque(90, 90, 90)))},
       {"FOG.abm", Abm(Fog())},
+      {"LAMP.abm", Lamp()},
+      {"MASK1.msk", DiagonalMask()},
+      {"CG_DAWN.cmp", zor_test::HuffPack(Abm(Dawn()))},
+      {"WBTN_QSAVE.abm", Abm(WindowButton(Opaque(60, 90, 120)))},
+      {"WBTN_QLOAD.abm", Abm(WindowButton(Opaque(60, 110, 70)))},
+      // The settings screen: its two pages, its parts and its message window.
+      {"cfm_bk0.bmp", zor_test::WriteConfigBack(0)},
+      {"cfm_bk1.bmp", zor_test::WriteConfigBack(1)},
+      {"cfm_cp.abm", zor_test::WriteConfigParts()},
+      {"msgwnd1.abm", zor_test::WriteConfigWindow()},
+      // The ending list's background and the two galleries' pictures.
+      {"endm_bk.bmp", ScreenBack(Opaque(220, 210, 190), Opaque(120, 90, 60))},
+      {"cgm_bk0.bmp", ScreenBack(Opaque(30, 40, 60), Opaque(200, 180, 120))},
+      {"cgm_cp.abm", GalleryParts()},
+      {"cgm_no.abm", Abm(Canvas(256, 144, Opaque(70, 70, 80)))},
+      {"cgm000.bmp", Thumbnails({EndPicture(), Dawn()})},
+      {"hm_bk0.bmp", ScreenBack(Opaque(50, 30, 40), Opaque(200, 180, 120))},
+      {"hm_cp.abm", GalleryParts()},
+      {"hm_no.abm", Abm(Canvas(256, 144, Opaque(70, 70, 80)))},
+      {"hm000.bmp", Thumbnails({EndPicture()})},
       // The brand logos and the yes/no box's question pictures.
       {"kx_logo.bmp", zor_test::WriteLogoBmp({160, 110, 40, 0})},
       {"kx_logo2.bmp", zor_test::WriteLogoBmp({40, 120, 170, 0})},
@@ -216,12 +332,15 @@ int main(int argc, char** argv) {
   std::vector<zor_test::ArcMember> bgm = {{"BGM01.ogg", Ogg(220, 4.0, 2)}};
   for (int i = 2; i <= 8; ++i) bgm.push_back({"bgm0" + std::to_string(i) + ".ogg", Ogg(220 + 40 * i, 3.0, 2)});
   ok = zor_test::WriteArchiveFile(dir + "/BGM.QVA", bgm) && ok;
-  // The screens' system voices "aa_sys00" .. "aa_sys07" (the logo's jingle first), then the story's.
-  std::vector<zor_test::ArcMember> se = {{"SE01.ogg", Ogg(880, 0.5, 1)}};
+  // The screens' system voices "aa_sys00" .. "aa_sys07" (the logo's jingle first), then the story's
+  // effect and the night's rain (ambient sound lives in the effects' archive).
+  std::vector<zor_test::ArcMember> se = {{"SE01.ogg", Ogg(880, 0.5, 1)}, {"ENV_RAIN.ogg", Ogg(150, 3.0, 2)}};
   for (int i = 0; i < 8; ++i)
     se.push_back({"aa_sys0" + std::to_string(i) + ".ogg", Ogg(523 + 60 * i, i == 0 ? 1.0 : 0.25, 1)});
   ok = zor_test::WriteArchiveFile(dir + "/SE.QVA", se) && ok;
-  ok = zor_test::WriteArchiveFile(dir + "/CV.QVA", {{"ANNA0001.ogg", Ogg(330, 1.5, 1)}}) && ok;
+  ok = zor_test::WriteArchiveFile(dir + "/CV.QVA", {{"ANNA0001.ogg", Ogg(330, 1.5, 1)},
+                                                           {"ANNA0002.ogg", Ogg(350, 1.0, 1)},
+                                                           {"TOMAS0001.ogg", Ogg(200, 1.0, 1)}}) && ok;
 
   // The opening movie, made by the ffmpeg command line as the tests' movies are; a build
   // without it still gets a playable game folder.

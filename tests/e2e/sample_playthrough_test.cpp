@@ -4,147 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "save/global_dat.h"
-#include "script/named_node.h"
-#include "tests/support/png_file.h"
-#include "tests/support/script_writer.h"
-#include "tests/support/run_process.h"
+#include "tests/e2e/sample_play.h"
 #include "tests/support/text.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Frame {
-  std::vector<uint8_t> rgb;
-  int w = 0, h = 0;
-  bool ok = false;
-  std::array<int, 3> At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * w + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-struct Playthrough {
-  std::string dir;
-  zor_test::ProcessResult result;
-  std::string transcript;
-  std::string sounds;  // the transcript's "sound <channel> ..." lines
-  Frame Shot(const std::string& name) const {
-    Frame f;
-    f.ok = zor_test::ReadPng(dir + "/" + name + ".png", &f.rgb, &f.w, &f.h) && f.w == 1280 && f.h == 720;
-    return f;
-  }
-};
-
-// The brand logos fade in and out before the opening runs, the first held until its jingle has
-// been silent for a second; the timelines count from the end of the start-up without them, and
-// are moved behind the logos here.
-constexpr int kLogosMs = 5250;
-
-std::string BehindTheLogos(const std::string& timeline) {
-  std::string out;
-  size_t pos = 0;
-  while (pos < timeline.size()) {
-    size_t end = timeline.find('\n', pos);
-    if (end == std::string::npos) end = timeline.size();
-    const std::string line = timeline.substr(pos, end - pos);
-    const size_t space = line.find(' ');
-    out += std::to_string(std::stoi(line.substr(0, space)) + kLogosMs) + line.substr(space) + "\n";
-    pos = end + 1;
-  }
-  return out;
-}
-
-// The sample folder of the build, linked into a folder of its own so that each run starts without
-// saved data. `@NAME` in the timeline stands for a capture path in that folder.
-Playthrough Play(std::string timeline, const std::string& maxMs, bool intoTheStory = false) {
-  Playthrough p;
-  p.dir = zor_test::MakeTempFolder("sample");
-  const fs::path sample = fs::path(ZOR_BUILD_DIR) / "sample";
-  // Into the story: the sample's scripts with an opening that sets the scene up and goes
-  // straight to the story, as the title's first button does once the button choice waits.
-  if (intoTheStory) {
-    std::vector<std::pair<std::string, std::string>> scripts = {
-        {"START", zor_test::ScriptText({u8"::START", u8"mode(1)", u8"^gsb(SETUP)", u8"^go(STORY)", u8"::END"})}};
-    for (const char* name : {"SETUP", "STORY"}) {
-      std::ifstream in(std::string(ZOR_SOURCE_DIR) + "/tools/sample/" + name + ".txt", std::ios::binary);
-      std::vector<std::u8string> lines;
-      for (std::string line; std::getline(in, line);) lines.emplace_back(line.begin(), line.end());
-      scripts.push_back({name, zor_test::ScriptText(lines)});
-    }
-    EXPECT_TRUE(zor_test::WriteScriptArchive(p.dir + "/SCR.QVA", scripts));
-  }
-  for (const char* name : {"GRP.QVA", "SCR.QVA", "BGM.QVA", "SE.QVA", "CV.QVA", "setup.ini", "movie"})
-    if (!fs::exists(fs::path(p.dir) / name)) fs::create_symlink(sample / name, fs::path(p.dir) / name);
-  fs::create_symlink(ZOR_BINARY, p.dir + "/zor");
-  for (size_t at; (at = timeline.find('@')) != std::string::npos;) {
-    size_t end = timeline.find('\n', at);
-    timeline.replace(at, end - at, p.dir + "/" + timeline.substr(at + 1, end - at - 1) + ".png");
-  }
-  std::ofstream(p.dir + "/timeline.txt") << BehindTheLogos(timeline);
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  p.result = zor_test::RunProcess({"timeout", "-k", "5", "90", p.dir + "/zor"},
-                                  {{"ZOR_PLATFORM", "headless"},
-                                   {"ZOR_TIMELINE", p.dir + "/timeline.txt"},
-                                   {"ZOR_TRANSCRIPT", p.dir + "/transcript.txt"},
-                                   {"ZOR_MAX_MS", std::to_string(std::stoi(maxMs) + kLogosMs)},
-                                   {"XDG_RUNTIME_DIR", p.dir},
-                                   {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=1"}});
-  // The sound lines are kept apart: the story's comparisons follow its text, choices and screens.
-  const std::string written = zor_test::ReadTextFile(p.dir + "/transcript.txt");
-  for (size_t at = 0; at < written.size();) {
-    size_t end = written.find('\n', at);
-    end = end == std::string::npos ? written.size() : end + 1;
-    (written.compare(at, 6, "sound ") == 0 ? p.sounds : p.transcript) += written.substr(at, end - at);
-    at = end;
-  }
-  return p;
-}
-
-// Colours drawn by the sample generator, each channel within a tolerance for the blends.
-bool Near(std::array<int, 3> got, std::array<int, 3> want, int tol = 12) {
-  for (int c = 0; c < 3; ++c)
-    if (std::abs(got[c] - want[c]) > tol) return false;
-  return true;
-}
-std::string Str(std::array<int, 3> c) {
-  return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
-}
-
-}  // namespace
-
-namespace {
+using namespace zor_sample;
 
 const std::string kTitle = "title Halvenmoor\nscreen CBlandLogo open\nscreen CBlandLogo 0\n";
 const std::array<int, 3> kStartFace = {120, 60, 60}, kHovered = {250, 230, 160}, kQuitFace = {90, 90, 90};
 const std::array<int, 3> kMoon = {250, 240, 200};
-
-// A reviewed frame of the sample, compared within a tolerance (blends may round differently);
-// the frame of this run is left beside the build to look at.
-void ExpectLikeGolden(const Playthrough& p, const std::string& shot, const std::string& golden) {
-  const Frame got = p.Shot(shot);
-  ASSERT_TRUE(got.ok) << shot;
-  const std::string out = std::string(ZOR_BUILD_DIR) + "/sample_golden";
-  fs::create_directories(out);
-  fs::copy_file(p.dir + "/" + shot + ".png", out + "/" + golden + ".png", fs::copy_options::overwrite_existing);
-  Frame want;
-  ASSERT_TRUE(zor_test::ReadPng(std::string(ZOR_SOURCE_DIR) + "/tests/e2e/golden/" + golden + ".png", &want.rgb, &want.w,
-                                &want.h))
-      << "no reviewed frame; look at " << out << "/" << golden << ".png";
-  ASSERT_EQ(want.rgb.size(), got.rgb.size());
-  size_t off = 0;
-  for (size_t i = 0; i < got.rgb.size(); ++i)
-    if (std::abs(got.rgb[i] - want.rgb[i]) > 8) ++off;
-  EXPECT_LT(off, got.rgb.size() / 200) << golden << " differs from its reviewed frame: " << out;
-}
 
 TEST(SamplePlaythrough, TheTitleShowsItsPictureAndButtonsAndFollowsTheMouse) {
   Playthrough p = Play("3500 capture @title\n3600 move 640 455\n3800 capture @hover\n3900 move 100 100\n4100 capture @left\n",
@@ -154,28 +27,14 @@ TEST(SamplePlaythrough, TheTitleShowsItsPictureAndButtonsAndFollowsTheMouse) {
   const Frame title = p.Shot("title"), hover = p.Shot("hover"), left = p.Shot("left");
   ASSERT_TRUE(title.ok && hover.ok && left.ok);
   EXPECT_TRUE(Near(title.At(980, 170), kMoon)) << Str(title.At(980, 170));
-  EXPECT_TRUE(Near(title.At(640, 455), kStartFace)) << Str(title.At(640, 455));
-  EXPECT_TRUE(Near(title.At(640, 635), kQuitFace)) << Str(title.At(640, 635));
-  EXPECT_TRUE(Near(hover.At(640, 455), kHovered)) << "the hovered button shows its second cell: " << Str(hover.At(640, 455));
-  EXPECT_TRUE(Near(hover.At(640, 515), title.At(640, 515), 0)) << "the other buttons stay";
-  EXPECT_TRUE(Near(left.At(640, 455), kStartFace)) << "leaving the button returns it to its first cell";
+  EXPECT_TRUE(Near(title.At(560, 455), kStartFace)) << Str(title.At(560, 455));
+  EXPECT_TRUE(Near(title.At(560, 635), kQuitFace)) << Str(title.At(560, 635));
+  EXPECT_TRUE(Near(hover.At(560, 455), kHovered)) << "the hovered button shows its second cell: " << Str(hover.At(560, 455));
+  EXPECT_TRUE(Near(hover.At(560, 515), title.At(560, 515), 0)) << "the other buttons stay";
+  EXPECT_TRUE(Near(left.At(560, 455), kStartFace)) << "leaving the button returns it to its first cell";
   ExpectLikeGolden(p, "title", "sample_title");
 }
 
-}  // namespace
-
-namespace {
-
-// The global integer `name` the runs left in save/global.dat, or -1.
-int GlobalInt(const Playthrough& p, const char* name) {
-  const std::string bytes = zor_test::ReadTextFile(p.dir + "/save/global.dat");
-  NamedList list;
-  if (!ParseGlobalVarsImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &list)) return -1;
-  NamedNode* node = NamedListFind(&list, name);
-  const int v = node && node->m_cType == '%' ? *static_cast<const int32_t*>(node->m_pValue) : -1;
-  NamedListFree(&list);
-  return v;
-}
 
 // The lines of the story as the transcript records them.
 const std::string kOpening = zor_test::Utf8(u8"text アンナ | 霧の向こうに、古い屋敷が見える。\n");
@@ -198,16 +57,38 @@ std::string ToTheChoice(const std::string& keys) {
   return t;
 }
 
+// The first line typed out on the moor: the speaker on her plate and the text on the window's first
+// line, both in the message font's white (until the script sets a font, nothing would be drawn).
+TEST(SamplePlaythrough, TheFirstLineIsTypedInWhiteWithItsSpeakerOnThePlate) {
+  Playthrough p = Play("3950 capture @line\n", "4000", IntoTheStory());
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  EXPECT_EQ(p.transcript, kTitle + kOpening + "exit 0\n");
+  const Frame f = p.Shot("line");
+  ASSERT_TRUE(f.ok);
+  // The window at (40, 440) with its text origin 40, 148 in: 16 characters of about 24 pixels.
+  constexpr int kTextX = 80, kTextY = 588;
+  for (int c = 0; c < 16; c += 3) EXPECT_GT(f.BrightIn(kTextX + 24 * c, kTextY, 24, 28), 8) << "character " << c;
+  EXPECT_EQ(f.BrightIn(kTextX + 24 * 18, kTextY, 24 * 20, 28), 0) << "the line ends after its 16 characters";
+  EXPECT_EQ(f.BrightIn(kTextX, kTextY + 32, 24 * 40, 60), 0) << "nothing on the next lines";
+  // The plate at (262, 503), 144 x 72, blended at the window's opacity, around the three
+  // characters of the name.
+  EXPECT_TRUE(Near(f.At(270, 560), {69, 66, 41})) << Str(f.At(270, 560));
+  EXPECT_GT(f.BrightIn(262, 503, 144, 72), 40) << "the speaker's name";
+  ExpectLikeGolden(p, "line", "sample_first_line");
+}
+
 TEST(SamplePlaythrough, TheMoorThenTheManorToItsEndAndTheOpeningAgain) {
   Playthrough p = Play(ToTheChoice("dr") +
-                           "10000 capture @room\n10500 click 640 300\n12500 capture @cg\n13000 click 640 300\n"
-                           "17500 capture @back\n",
-                       "18000", true);
+                           "11800 capture @room\n12000 click 640 300\n14000 capture @cg\n14500 click 640 300\n"
+                           "19000 capture @back\n",
+                       "19500", IntoTheStory());
   EXPECT_EQ(p.result.status, 0) << p.result.output;
   // The ending leads back to the opening, which here goes into the story again.
   EXPECT_EQ(p.transcript, kTitle + kToTheChoice + kManor + kOpening + "exit 0\n");
   EXPECT_NE(p.sounds.find("sound 0 BGM01.ogg\n"), std::string::npos) << p.sounds;
   EXPECT_NE(p.sounds.find("sound 3 aa_sys00.ogg\n"), std::string::npos) << "the logo's jingle: " << p.sounds;
+  EXPECT_NE(p.sounds.find("sound 2 ANNA0001.ogg\n"), std::string::npos) << "her voice: " << p.sounds;
+  EXPECT_NE(p.sounds.find("sound 3 SE01.ogg\n"), std::string::npos) << "the door: " << p.sounds;
   const Frame moor = p.Shot("moor"), room = p.Shot("room"), cg = p.Shot("cg"), back = p.Shot("back");
   ASSERT_TRUE(moor.ok && room.ok && cg.ok && back.ok);
   EXPECT_TRUE(Near(moor.At(760, 400), {150, 40, 50})) << "the speaker, her left edge at the centre: " << Str(moor.At(760, 400));
@@ -225,13 +106,82 @@ TEST(SamplePlaythrough, TheMoorThenTheManorToItsEndAndTheOpeningAgain) {
 }
 
 TEST(SamplePlaythrough, TheVillageBranchEndsInItsOwnColourAndLeavesTheEndingUnseen) {
-  Playthrough p = Play(ToTheChoice("ddr") + "9000 click 640 300\n11000 capture @dusk\n11500 click 640 300\n16500 capture @back\n", "17000", true);
+  Playthrough p = Play(ToTheChoice("ddr") + "9000 click 640 300\n11000 capture @dusk\n11500 click 640 300\n16500 capture @back\n", "17000", IntoTheStory());
   EXPECT_EQ(p.result.status, 0) << p.result.output;
   EXPECT_EQ(p.transcript, kTitle + kToTheChoice + kVillage + kOpening + "exit 0\n");
   const Frame dusk = p.Shot("dusk"), back = p.Shot("back");
   ASSERT_TRUE(dusk.ok && back.ok);
   EXPECT_TRUE(Near(dusk.At(100, 100), {40, 40, 60})) << "the fill colour of the village: " << Str(dusk.At(100, 100));
   EXPECT_NE(GlobalInt(p, "CG_END1"), 1);
+}
+
+// On the question before the choice: the window's quick save button, the backlog opened and closed
+// with the wheel, the manor's first line, then the quick load button, whose question is answered
+// yes: the question comes back with its choice.
+TEST(SamplePlaythrough, TheBacklogAndTheQuickSaveAndLoadOfTheWindowsButtons) {
+  Playthrough p = Play("4000 click 640 300\n4800 move 1112 476\n5000 click 1112 476\n5400 wheel 1\n5900 capture @log\n"
+                       "6000 wheel -1\n6400 capture @closed\n6500 click 640 300\n" +
+                           Keys(7000, {0xD0, 0x1C}) +
+                           "12500 capture @room\n12800 move 1192 476\n13000 click 1192 476\n13500 capture @ask\n"
+                           "13600 move 576 410\n13700 click 576 410\n15000 capture @loaded\n15500 click 640 300\n",
+                       "16500", IntoTheStory());
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  EXPECT_EQ(p.transcript, kTitle + kToTheChoice + zor_test::Utf8(u8"chosen 0\ntext アンナ | 扉の奥は、ひどく冷えている。\n") +
+                              "screen CMsgMode open\nscreen CMsgMode 1\n" +
+                              zor_test::Utf8(u8"choices 屋敷へ行く | 村へ戻る\n") + "exit 0\n");
+  EXPECT_TRUE(std::filesystem::exists(p.dir + "/save/file101.dat")) << "the quick save";
+  const Frame log = p.Shot("log"), closed = p.Shot("closed"), room = p.Shot("room"), loaded = p.Shot("loaded");
+  ASSERT_TRUE(log.ok && closed.ok && room.ok && loaded.ok);
+  // The backlog: the two lines at its text origin (60, 40), the speaker's label on a line of its
+  // own above each; no message window.
+  int lines = 0;
+  for (int y = 40; y < 160; ++y)
+    for (int x = 60; x < 460; ++x) lines += !Near(log.At(x, y), closed.At(x, y), 40);
+  EXPECT_GT(lines, 300) << "the backlog's lines over the sky, gone once it is closed";
+  EXPECT_TRUE(Near(log.At(60, 650), {70, 110, 60}, 30)) << "the moor without the window: " << Str(log.At(60, 650));
+  EXPECT_FALSE(Near(closed.At(60, 650), log.At(60, 650), 10)) << "the window back";
+  EXPECT_GT(closed.BrightIn(80, 588, 400, 28), 40) << "the question again";
+  EXPECT_GT(closed.BrightIn(0, 0, 700, 400, 235), 20) << "the snow falls on the moor";
+  // The manor's room, then the moor again after the load.
+  EXPECT_GT(room.At(100, 100)[0], 80) << Str(room.At(100, 100));
+  EXPECT_TRUE(Near(loaded.At(20, 650), {70, 110, 60})) << Str(loaded.At(20, 650));
+  EXPECT_GT(loaded.BrightIn(80, 588, 400, 28), 40) << "the question after the load";
+}
+
+// On the question: Z opens the save screen, the fifth slot takes a typed comment and is saved;
+// then the manor's first line, where X opens the load screen with that slot, which loads: the
+// question comes back with its choice.
+TEST(SamplePlaythrough, ASavedSlotIsLoadedBackFromTheLoadScreen) {
+  Playthrough p = Play("4000 click 640 300\n" + Keys(5000, {0x2C}) + "5600 move 944 364\n5650 click 944 364\n6000 text " +
+                           zor_test::Utf8(u8"霧の屋敷の前で") +
+                           "\n6300 move 576 410\n6350 click 576 410\n6800 move 944 364\n7000 capture @saved\n"
+                           "7100 rclick 300 20\n7600 click 640 300\n" +
+                           Keys(8000, {0xD0, 0x1C}) + "13500 capture @room\n" + Keys(13600, {0x2D}) +
+                           "14000 move 944 364\n14200 capture @load\n14300 click 944 364\n14700 move 576 410\n"
+                           "14750 click 576 410\n16000 capture @loaded\n16500 click 640 300\n",
+                       "17500", IntoTheStory());
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  EXPECT_EQ(p.transcript, kTitle + kOpening + zor_test::Utf8(u8"text トマス | 行ってみようか、それとも引き返そうか。\n") +
+                              "screen CSaveMode open\nscreen CSaveMode 5\n" +
+                              zor_test::Utf8(u8"choices 屋敷へ行く | 村へ戻る\nchosen 0\ntext アンナ | 扉の奥は、ひどく冷えている。\n") +
+                              "screen CSaveMode open\nscreen CSaveMode 5\n" +
+                              zor_test::Utf8(u8"choices 屋敷へ行く | 村へ戻る\n") + "exit 0\n");
+  // The slot and its thumbnail; the comment as typed (CP932 in the file).
+  EXPECT_TRUE(std::filesystem::exists(p.dir + "/save/file05.dat"));
+  EXPECT_EQ(std::filesystem::file_size(p.dir + "/save/file05c.dat"), 705600u);
+  const std::string slot = zor_test::ReadTextFile(p.dir + "/save/file05.dat");
+  EXPECT_NE(slot.find("\x96\xb6\x82\xcc\x89\xae\x95\x7e"), std::string::npos) << "the comment's first characters";
+  const Frame saved = p.Shot("saved"), load = p.Shot("load"), loaded = p.Shot("loaded");
+  ASSERT_TRUE(saved.ok && load.ok && loaded.ok);
+  // Slot 5's row (from 664, 336) shows its date and comment; under the cursor its thumbnail shows
+  // the moor (the hills' green at the left of the thumbnail's place).
+  for (const Frame* f : {&saved, &load}) {
+    EXPECT_GT(f->BrightIn(664 + 110, 336 + 28, 300, 18), 20) << "the comment";
+    EXPECT_GT(f->BrightIn(664 + 56, 336 + 10, 200, 18), 20) << "the date";
+  }
+  EXPECT_TRUE(Near(loaded.At(20, 650), {70, 110, 60})) << "the moor again: " << Str(loaded.At(20, 650));
+  EXPECT_GT(loaded.BrightIn(80, 588, 400, 28), 40) << "the question after the load";
+  ExpectLikeGolden(p, "load", "sample_load_screen");
 }
 
 // The title's buttons: the first starts the story, the last asks whether to quit.
