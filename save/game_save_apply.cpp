@@ -2,6 +2,7 @@
 // stopped, the header and lists, the tables entry by entry, the script reloaded, the layers
 // rebuilt, the backlog set to the page shown, and the 500 ms cross-fade from the old picture.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 
@@ -27,6 +28,7 @@
 #include "scene/scene_seams.h"
 #include "scene/scene_state.h"
 #include "scene/scene_tables.h"
+#include "scene/text_breaks.h"
 #include "script/cmd_system.h"
 #include "script/scr_load.h"
 #include "script/script_context.h"
@@ -35,6 +37,22 @@
 #include "sound/sound_state.h"
 
 namespace {
+
+// The saved page is what the window showed: the speaker's label and the line ends the typewriter
+// added are in it, and earlier lines of the same page too, while the rebuilt statement text has
+// none of these. A page that already holds the statement's text (case aside) is kept as it was;
+// copying the bare statement over it would lose the name plate and put the cursor back on the
+// text's own line, where a choice list that follows would then be laid out.
+bool PageHolds(const char* page, const char* text) {
+  const auto fold = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  const size_t n = std::strlen(text);
+  for (const char* p = page; *p != '\0'; p += MsgCharLen(p)) {  // whole characters only
+    size_t i = 0;
+    while (i < n && p[i] != '\0' && fold(p[i]) == fold(text[i])) ++i;
+    if (i == n) return true;
+  }
+  return false;
+}
 
 template <size_t N>
 void Put(char (&dst)[N], const std::string& s) {
@@ -308,8 +326,7 @@ void ApplyGameSave(const GameSaveStage& s, int slot) {
   if (g_RootContext.m_pLineNode) {
     RestoreTextLine(NodeStr(g_RootContext.m_pLineNode));
     const char* restored = g_RootContext.m_pTextMark;
-    if (restored && restored[0] && strcasecmp(restored, g_pLogLine) != 0)
-      plat::CopyCut(g_pLogLine, kLogLineSize, restored);
+    if (restored && restored[0] && !PageHolds(g_pLogLine, restored)) plat::CopyCut(g_pLogLine, kLogLineSize, restored);
   }
   // The parser held the offset below the buffer; the restored text may have moved the position.
   const size_t used = static_cast<size_t>(g_RootContext.m_pTextPos - g_pTextBuffer);
