@@ -50,6 +50,15 @@ void DrawItem(MessageWindow* w, int i, uint32_t color) {
   g_nTextColor = saved;
 }
 
+}  // namespace
+
+void DrawChoiceItem(int i, uint32_t colour) {
+  MessageWindow* w = CurrentWindow();
+  if (w && i >= 0 && i < kChoiceItems) DrawItem(w, i, colour);
+}
+
+namespace {
+
 // The item's place: the layers, the frame's part under it, the text in its colour.
 void RedrawItem(MessageWindow* w, int i, uint32_t color) {
   const ChoiceItem& c = s_items[i];

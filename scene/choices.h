@@ -23,6 +23,8 @@ void LayoutChoices(MessageWindow* w, const char* const* items, int count);
 // Every item of the list drawn into the window: the highlighted one in the text colour, the
 // others silver.
 void DrawChoices(MessageWindow* w);
+// Item i of the list drawn in the current window in the colour, from its own position.
+void DrawChoiceItem(int i, uint32_t colour);
 // Button choices: mode 1 only updates the pressed look; otherwise a hit button's index goes into
 // "reg" and the wait ends. 1 when the look did not change.
 int OnButtonChoiceMode(int mode);

@@ -1,6 +1,9 @@
 #include "scene/text_install.h"
 
+#include "base/setting_globals.h"
 #include "scene/backlog.h"
+#include "scene/choices.h"
+#include "scene/effect_links.h"
 #include "scene/message_text.h"
 #include "scene/message_window.h"
 #include "scene/scene_links.h"
@@ -51,8 +54,18 @@ void RedrawTextLink(MessageWindow* w) {
 
 }  // namespace
 
-void InstallTextCalls() {
-  SetSceneTextCalls(&s_text);
+void InstallTextLinks() {
   g_SceneLinks.DrawMessageWindow = DrawWindowLink;
   g_SceneLinks.RedrawMessageText = RedrawTextLink;
+  g_EffectLinks.LogLineEmpty = [] { return TextLogLineEmpty() ? 1 : 0; };
+  g_EffectLinks.SetTextContinues = [](int flag) { g_bTextContinues = flag; };
+  g_EffectLinks.TextSpeed = [] { return static_cast<int>(g_nTextSpeed); };
+  g_EffectLinks.ChoiceByMouse = [] { return static_cast<int>(g_bChoiceByMouse); };
+  g_EffectLinks.DrawChoiceItem = DrawChoiceItem;
+  g_EffectLinks.TextColor = [] { return ::TextColor(); };
+}
+
+void InstallTextCalls() {
+  SetSceneTextCalls(&s_text);
+  InstallTextLinks();
 }

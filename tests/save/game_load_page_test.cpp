@@ -17,6 +17,7 @@
 #include "scene/scene_links.h"
 #include "scene/scene_seams.h"
 #include "scene/scene_tables.h"
+#include "scene/text_install.h"
 #include "scene/text_script_calls.h"
 #include "script/scr_load.h"
 #include "script/script_lists.h"
@@ -57,12 +58,9 @@ class GameLoadPage : public GameSaveFolderTest {
     plat::headless::ClearBoxes();
     // A scene in place through the loader itself, then the speaker's line as the typewriter leaves
     // it at its line prompt: the label and the line end in the page, the cursor on the next line.
-    // The window links the program root installs: a recomposed scene draws its windows and page.
-    g_SceneLinks.DrawMessageWindow = [](int source, MessageWindow* w, int target) { DrawMessageWindow(source, w, target); };
-    g_SceneLinks.RedrawMessageText = [](MessageWindow* w) {
-      if (w == CurrentWindow()) RedrawMessageText(nullptr, 0);
-    };
-    g_EffectLinks.LogLineEmpty = [] { return g_pLogLine[0] == '\0' ? 1 : 0; };
+    // The links the scene installer sets: a recomposed scene draws its windows and page, and the
+    // cross-fade after the load redraws the page it finds.
+    InstallTextLinks();
     ScrLoadFile("main", "START");
     GameSaveStage s = FullStage();
     s.buf.weatherState = 0;
