@@ -39,32 +39,12 @@ void CCGMode::Leave() {
 
 void CCGMode::CountLists() {
   m_nList = 0;
-  m_nListCount = 0;
-  char name[32];
-  for (int nn = 0; nn < 10; ++nn) {
-    std::snprintf(name, sizeof name, "cglist%02d.dat", nn);
-    if (GalleryListExists(m_strExeDir, name)) ++m_nListCount;
-  }
+  m_nListCount = CountGalleryLists(m_strExeDir, "cglist");
 }
 
 bool CCGMode::LoadList() {
   FreeList();
-  char name[32];
-  std::snprintf(name, sizeof name, "cglist%02d.dat", m_nList);
-  std::vector<uint8_t> bytes;
-  if (!ReadGalleryListFile(m_strExeDir, name, &bytes)) {
-    plat::MessageBox(m_hWndOwner, "cglist.datのファイルデータ取得に失敗しました。", "メッセージ", plat::MB_OK);
-    return false;
-  }
-  if (!ParseCGList(bytes.data(), bytes.size(), &m_List)) {
-    ReportBrokenList(m_hWndOwner, name, true);
-    return false;
-  }
-  // Told once a run, not again when the same list is read anew.
-  if (m_List.bDamaged && !(m_nReportedLists & (1 << m_nList))) {
-    m_nReportedLists |= 1 << m_nList;
-    ReportBrokenList(m_hWndOwner, name, false);
-  }
+  if (!LoadGalleryList(m_hWndOwner, m_strExeDir, "cglist", m_nList, ParseCGList, &m_List, &m_nReportedLists)) return false;
   m_nItems = static_cast<int>(m_List.nGroups);
   return true;
 }

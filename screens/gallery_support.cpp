@@ -1,6 +1,8 @@
 #include "screens/gallery_support.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/game_calls.h"
 #include "platform/msgbox.h"
@@ -36,4 +38,36 @@ void StopScreenVoice() {
   if (!g_GameCalls.sound) return;
   if (g_GameCalls.sound->IsChannelLoaded(kVoiceChannel)) g_GameCalls.sound->MarkVoiceFinished();
   g_GameCalls.sound->StopChannel(kVoiceChannel);
+}
+
+int CountGalleryLists(const std::string& exeDir, const char* prefix) {
+  int count = 0;
+  char name[32];
+  for (int nn = 0; nn < 10; ++nn) {
+    std::snprintf(name, sizeof name, "%s%02d.dat", prefix, nn);
+    if (GalleryListExists(exeDir, name)) ++count;
+  }
+  return count;
+}
+
+bool LoadGalleryList(plat::HWND owner, const std::string& exeDir, const char* prefix, int n,
+                     bool (*parse)(const uint8_t*, size_t, GalleryList*), GalleryList* list, int* reported) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%s%02d.dat", prefix, n);
+  std::vector<uint8_t> bytes;
+  if (!ReadGalleryListFile(exeDir, name, &bytes)) {
+    const std::string text = std::string(prefix) + ".datのファイルデータ取得に失敗しました。";
+    plat::MessageBox(owner, text.c_str(), "メッセージ", plat::MB_OK);
+    return false;
+  }
+  if (!parse(bytes.data(), bytes.size(), list)) {
+    ReportBrokenList(owner, name, true);
+    return false;
+  }
+  // Told once a run, not again when the same list is read anew.
+  if (list->bDamaged && !(*reported & (1 << n))) {
+    *reported |= 1 << n;
+    ReportBrokenList(owner, name, false);
+  }
+  return true;
 }
