@@ -11,18 +11,12 @@ zor=$1 shot=$2 px=$3 py=$4 want=$5
 here=$(cd "$(dirname "$0")" && pwd)
 menu=19  # the window mode's menu strip above the client area
 export SDL_NO_SIGNAL_HANDLERS=1
-timeout -k 5 90 "$zor" & pid=$!
-wid= game=
-for _ in $(seq 150); do
-  [ -z "$game" ] && game=$(cat "/proc/$pid/task/$pid/children" 2>/dev/null | awk '{print $1}')
-  [ -n "$game" ] && wid=$(xdotool search --pid "$game" --name '^Halvenmoor$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-if [ -z "$wid" ]; then kill "$pid" 2>/dev/null; echo "no window" >&2; exit 90; fi
+. "$here/xvfb_game.sh"
+game_start 90 "$zor"
+game_window 300 || { kill "$pid" 2>/dev/null; echo "no window" >&2; exit 90; }
 geo=
 for _ in $(seq 50); do
-  geo=$(xdotool getwindowgeometry "$wid" 2>/dev/null)
+  geo=$(game_geometry)
   case "$geo" in *"Geometry: 1280x$((720 + menu))"*) break ;; esac
   sleep 0.5
 done
@@ -63,10 +57,7 @@ for _ in 1 2 3 4; do
   done
   [ -n "$went" ] && break
 done
-python3 "$here/x11_close.py" "$wid"
-sleep 0.5
-xdotool key --window "$wid" Return 2>/dev/null
-wait "$pid"
+game_close
 status=$?
 [ -z "$went" ] && { echo "the story did not go on" >&2; exit 92; }
 exit $status

@@ -8,20 +8,15 @@
 #        "shown" once the colour was seen; exit 0 when the screenshot was taken, 90 without a window)
 set -u
 zor=$1 shot=$2 dx=$3 dy=$4 colour=$5
+here=$(cd "$(dirname "$0")" && pwd)
 export SDL_NO_SIGNAL_HANDLERS=1
-timeout -k 5 90 "$zor" & pid=$!
-wid= game=
-for _ in $(seq 200); do
-  [ -z "$game" ] && game=$(cat "/proc/$pid/task/$pid/children" 2>/dev/null | awk '{print $1}')
-  [ -n "$game" ] && wid=$(xdotool search --pid "$game" --name '^Halvenmoor$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-if [ -z "$wid" ]; then kill "$pid" 2>/dev/null; echo "no window" >&2; exit 90; fi
+. "$here/xvfb_game.sh"
+game_start 90 "$zor"
+game_window 300 || { kill "$pid" 2>/dev/null; echo "no window" >&2; exit 90; }
 geo=
 for _ in $(seq 120); do
   sleep 0.5
-  geo=$(xdotool getwindowgeometry "$wid" 2>/dev/null)
+  geo=$(game_geometry)
   x=$(echo "$geo" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1/p')
   y=$(echo "$geo" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\2/p')
   [ -z "$x" ] && continue

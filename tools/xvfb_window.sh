@@ -8,16 +8,9 @@ set -u
 zor=$1 shot=$2 want=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 export SDL_NO_SIGNAL_HANDLERS=1
-timeout -k 5 60 "$zor" & pid=$!
-wid= game=
-for _ in $(seq 100); do
-  # The game is timeout's child; its window carries the game's process id.
-  [ -z "$game" ] && game=$(cat "/proc/$pid/task/$pid/children" 2>/dev/null | awk '{print $1}')
-  [ -n "$game" ] && wid=$(xdotool search --pid "$game" --name '^Halvenmoor$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-if [ -z "$wid" ]; then kill "$pid" 2>/dev/null; echo "no window" >&2; exit 90; fi
+. "$here/xvfb_game.sh"
+game_start 60 "$zor"
+game_window 300 || { kill "$pid" 2>/dev/null; echo "no window" >&2; exit 90; }
 # The window is laid out (centred, menu strip attached) some time after it appears, and start-up
 # pumps no messages while the nineteen sound threads start 100 ms apart; under load all of that
 # can take seconds. So wait for the size the caller expects (up to 25 s), else until the geometry
@@ -25,7 +18,7 @@ if [ -z "$wid" ]; then kill "$pid" 2>/dev/null; echo "no window" >&2; exit 90; f
 geo= last= same=0
 for _ in $(seq 50); do
   sleep 0.5
-  geo=$(xdotool getwindowgeometry "$wid" 2>/dev/null)
+  geo=$(game_geometry)
   if [ -n "$want" ]; then
     case "$geo" in *"Geometry: $want"*) break ;; esac
     continue
@@ -46,8 +39,4 @@ for _ in $(seq 20); do
   sleep 0.5
 done
 import -window root "$shot"
-python3 "$here/x11_close.py" "$wid"
-# The close box asks the quit question in the window: Enter answers OK.
-sleep 0.5
-xdotool key --window "$wid" Return 2>/dev/null
-wait "$pid"
+game_close
