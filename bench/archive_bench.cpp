@@ -41,7 +41,8 @@ void BM_HuffDecodeScreen(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(out.size()));
   state.counters["packed_ratio"] = static_cast<double>(packed.size()) / static_cast<double>(picture.size());
 }
-BENCHMARK(BM_HuffDecodeScreen)->Unit(benchmark::kMillisecond);
+// Wall time: the unpacking of a large picture is shared with the work pool's threads.
+BENCHMARK(BM_HuffDecodeScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MemcpyScreen(benchmark::State& state) {
   std::vector<uint8_t> picture = ScreenPicture();
@@ -52,7 +53,7 @@ void BM_MemcpyScreen(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(out.size()));
 }
-BENCHMARK(BM_MemcpyScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct BigArchive {
   zor_test::TempDir dir;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
+
+#include "base/work_pool.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the unpacker stores two output bytes as one word");
 
@@ -35,6 +38,12 @@ constexpr int kLanes = 4;
 constexpr size_t kLanesFrom = 1u << 16;
 constexpr size_t kLaneBytes = 192u << 10;
 constexpr uint64_t kCheckpointBits = 1024;
+
+// Parts: outputs from kPartsFrom are also cut into up to kParts parts decoded on threads, in
+// rounds of about kPartsRound bytes (which bounds the parts' own bytes).
+constexpr int kParts = 8;
+constexpr size_t kPartsFrom = 1u << 19;
+constexpr uint64_t kPartsRound = 4u << 20;
 
 struct TreeReader {
   const uint8_t* data;
@@ -257,16 +266,23 @@ uint8_t* LaneBuffer() {
   return buffer.get();
 }
 
-// Rounds of kLanes lanes while enough output is left; bp and o are the true decoding's state.
+// How many bits the codes take for how many bytes, to size the parts of the stream decoded apart.
+// Zero bytes: the rate of what is left at each round.
+struct Rate {
+  uint64_t bits = 0, bytes = 0;
+};
+
+// Rounds of kLanes lanes while enough output is left and bp is below bitLimit (at most fastEnd);
+// bp and o are the true decoding's state. spare holds the later lanes' bytes.
 template <bool kHeld>
-void DecodeLanes(const Stream& s, uint64_t& bp, uint8_t*& o, uint8_t* end) {
-  uint8_t* const spare = LaneBuffer();
+void DecodeLanes(const Stream& s, uint64_t& bp, uint8_t*& o, uint8_t* end, uint64_t bitLimit, uint8_t* spare,
+                 Rate rate) {
   int inStep = 0, outOfStep = 0;
-  while (static_cast<size_t>(end - o) >= kLanesFrom && bp < s.fastEnd) {
-    // Bits per lane: what kLaneBytes holds with room to spare, at the rate of bits per byte left.
-    const uint64_t bitsLeft = s.bitEnd - bp;
-    const uint64_t bytesLeft = static_cast<uint64_t>(end - o);
-    uint64_t span = std::min(kLaneBytes * 3 / 4 * bitsLeft / bytesLeft, (s.fastEnd - 1 - bp) / kLanes);
+  while (static_cast<size_t>(end - o) >= kLanesFrom && bp < bitLimit) {
+    // Bits per lane: what kLaneBytes holds with room to spare, at the rate of bits per byte.
+    const uint64_t bitsLeft = rate.bytes ? rate.bits : s.bitEnd - bp;
+    const uint64_t bytesLeft = rate.bytes ? rate.bytes : static_cast<uint64_t>(end - o);
+    uint64_t span = std::min(kLaneBytes * 3 / 4 * bitsLeft / bytesLeft, (bitLimit - 1 - bp) / kLanes);
     span &= ~uint64_t{63};  // lanes start whole words apart, in step with codes of 8 bits
     if (span < 4 * kCheckpointBits) return;
 
@@ -312,16 +328,18 @@ void DecodeLanes(const Stream& s, uint64_t& bp, uint8_t*& o, uint8_t* end) {
     o = lo[0];
     for (int j = 1; j < kLanes && o < end; ++j) {
       if (bp <= checkBp[j]) s.To<kHeld>(bp, o, checkBp[j], end);
-      if (bp == checkBp[j] && o < end) {
-        const uint8_t* from = spare + kLaneBytes * (j - 1) + checkAt[j];
-        const size_t have = static_cast<size_t>(lo[j] - from);
-        const size_t take = std::min(have, static_cast<size_t>(end - o));
-        std::memcpy(o, from, take);
-        o += take;
-        // When the output fills inside the lane, its last code taken ended before the lane's
-        // limit, inside the data: bp stays at the checkpoint.
-        if (take == have) bp = lbp[j];
+      const uint8_t* from = spare + kLaneBytes * (j - 1) + checkAt[j];
+      const size_t have = static_cast<size_t>(lo[j] - from);
+      // A lane is taken whole, so that bp stays exact; where the output fills inside it (a
+      // stream that announces fewer bytes than its codes hold, or a part of the stream whose
+      // bytes are full) the rest is decoded one code at a time.
+      if (bp == checkBp[j] && have <= static_cast<size_t>(end - o)) {
+        std::memcpy(o, from, have);
+        o += have;
+        bp = lbp[j];
         ++inStep;
+      } else if (bp == checkBp[j]) {
+        s.To<kHeld>(bp, o, limit[j], end);
       } else {
         s.To<kHeld>(bp, o, limit[j], end);
         ++outOfStep;
@@ -332,21 +350,135 @@ void DecodeLanes(const Stream& s, uint64_t& bp, uint8_t*& o, uint8_t* end) {
   }
 }
 
+// One part of the stream for the parts decoded side by side: from start (part 0: the true
+// decoding's position, writing into the output; the others: a guessed position, writing into
+// bytes of their own from a checkpoint on) to the first code boundary at or past limit, or until
+// its bytes are full.
+struct Part {
+  uint64_t start, limit;
+  uint8_t* from;  // where its bytes go
+  uint8_t* end;   // and how far they may go
+  uint8_t* spare;
+  uint64_t checkBp = 0;  // the checkpoint: the bit the true decoding must pass exactly,
+  uint8_t* checkAt = nullptr;  // and the first byte that is then the part's own
+  uint64_t stopBp = 0;   // where the part stopped,
+  uint8_t* stopAt = nullptr;  // after its last byte
+};
+
+template <bool kHeld>
+void DecodePart(const Stream& s, Part& p, bool first, Rate rate) {
+  uint64_t bp = p.start;
+  uint8_t* o = p.from;
+  if (!first) s.Run<kHeld>(bp, o, p.start + kCheckpointBits, p.end);
+  p.checkBp = bp;
+  p.checkAt = o;
+  DecodeLanes<kHeld>(s, bp, o, p.end, p.limit, p.spare, rate);
+  s.To<kHeld>(bp, o, p.limit, p.end);
+  p.stopBp = bp;
+  p.stopAt = o;
+}
+
+using PartDecoder = void (*)(const Stream&, Part&, bool, Rate);
+
+// The bytes of the parts other than the first, kept per thread that unpacks (as the lanes');
+// null when they cannot be had, and the parts are then not used.
+uint8_t* PartBuffer(size_t size) {
+  thread_local std::unique_ptr<uint8_t[]> buffer;
+  thread_local size_t have = 0;
+  if (have < size) {
+    buffer.reset(new (std::nothrow) uint8_t[size]);
+    have = buffer ? size : 0;
+  }
+  return buffer.get();
+}
+
+// One round of parts over the bits of about kPartsRound bytes; false when the round could not be
+// made or too few of its parts fell into step for another.
+bool PartsRound(const Stream& s, uint64_t& bp, uint8_t*& o, uint8_t* end, int count, PartDecoder decode) {
+  const uint64_t bitsLeft = s.fastEnd - 1 - bp;
+  const uint64_t bytesLeft = static_cast<uint64_t>(end - o);
+  const uint64_t roundBits = std::min(bitsLeft, kPartsRound * bitsLeft / bytesLeft);
+  const uint64_t span = roundBits / static_cast<uint64_t>(count) & ~uint64_t{63};
+  if (span < 16 * kCheckpointBits) return false;
+  // A part's bytes: its share at the stream's rate, a quarter more, and a little.
+  const size_t room =
+      static_cast<size_t>(std::min<uint64_t>(bytesLeft, span * bytesLeft / bitsLeft * 5 / 4 + (16u << 10)));
+  const size_t spareBytes = (kLanes - 1) * kLaneBytes;
+  uint8_t* const buffer = PartBuffer((room + spareBytes) * static_cast<size_t>(count - 1));
+  if (!buffer) return false;
+  Part parts[kParts];
+  for (int j = 0; j < count; ++j) {
+    Part& p = parts[j];
+    p.start = bp + span * static_cast<uint64_t>(j);
+    p.limit = p.start + span;
+    uint8_t* own = buffer + (room + spareBytes) * static_cast<size_t>(j > 0 ? j - 1 : 0);
+    p.from = j == 0 ? o : own;
+    p.end = j == 0 ? end : own + room;
+    p.spare = j == 0 ? LaneBuffer() : own + room;
+  }
+  const Rate rate{bitsLeft, bytesLeft};
+  WorkPool& pool = WorkPool::Shared();
+  pool.Run(count, [&](int j) { decode(s, parts[j], j == 0, rate); });
+
+  // Where each part's bytes go is known before they are copied: the copies are made side by side.
+  struct Copy {
+    uint8_t* to;
+    const uint8_t* from;
+    size_t size;
+  } copies[kParts];
+  int copied = 0;
+  bp = parts[0].stopBp;
+  o = parts[0].stopAt;
+  for (int j = 1; j < count && o < end; ++j) {
+    const Part& p = parts[j];
+    if (bp <= p.checkBp) s.To<false>(bp, o, p.checkBp, end);
+    if (bp == p.checkBp && o < end) {
+      const size_t have = static_cast<size_t>(p.stopAt - p.checkAt);
+      const size_t take = std::min(have, static_cast<size_t>(end - o));
+      copies[copied++] = {o, p.checkAt, take};
+      o += take;
+      // When the output fills inside the part, bp stays at the checkpoint, inside the data.
+      if (take == have) bp = p.stopBp;
+    } else {
+      s.To<false>(bp, o, p.limit, end);
+    }
+  }
+  pool.Run(copied, [&](int j) { std::memcpy(copies[j].to, copies[j].from, copies[j].size); });
+  return copied * 2 >= count - 1;
+}
+
+// Very large outputs: rounds of parts of the stream decoded on the work pool's threads, each
+// part in lanes; then the true decoding takes each part from its checkpoint as it does a lane's.
+// A part whose bytes ran out early, or that never fell into step, is finished or decoded again on
+// the caller.
+void DecodeParts(const Stream& s, uint64_t& bp, uint8_t*& o, uint8_t* end, PartDecoder decode) {
+  const int count = std::min(WorkPool::Shared().Helpers() + 1, kParts);
+  if (count < 2) return;
+  while (static_cast<size_t>(end - o) >= kPartsFrom && bp + 1 < s.fastEnd)
+    if (!PartsRound(s, bp, o, end, count, decode)) return;
+}
+
 // The codes after the tree, from bit bp; false when they run past the data.
 template <bool kHeld>
-bool DecodeCodes(const Stream& s, uint64_t bp, uint8_t* out, uint8_t* end) {
+bool DecodeCodes(const Stream& s, uint64_t bp, uint8_t* out, uint8_t* end, PartDecoder decodePart) {
   uint8_t* o = out;
-  if (static_cast<size_t>(end - o) >= kLanesFrom) DecodeLanes<kHeld>(s, bp, o, end);
+  if (static_cast<size_t>(end - o) >= kPartsFrom) DecodeParts(s, bp, o, end, decodePart);
+  if (static_cast<size_t>(end - o) >= kLanesFrom) DecodeLanes<kHeld>(s, bp, o, end, s.fastEnd, LaneBuffer(), {});
   s.Run<kHeld>(bp, o, s.fastEnd, end);
   // The rest one code at a time, stopping as soon as the stream has run out.
   while (o < end && bp <= s.bitEnd) *o++ = s.One(bp);
   return bp <= s.bitEnd;
 }
 
+void DecodePartPlain(const Stream& s, Part& p, bool first, Rate rate) { DecodePart<false>(s, p, first, rate); }
+
 #if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("bmi2"), flatten)) void DecodePartBmi2(const Stream& s, Part& p, bool first, Rate rate) {
+  DecodePart<true>(s, p, first, rate);
+}
 __attribute__((target("bmi2"), flatten)) bool DecodeCodesBmi2(const Stream& s, uint64_t bp, uint8_t* out,
                                                              uint8_t* end) {
-  return DecodeCodes<true>(s, bp, out, end);
+  return DecodeCodes<true>(s, bp, out, end, DecodePartBmi2);
 }
 const bool g_haveBmi2 = (__builtin_cpu_init(), __builtin_cpu_supports("bmi2"));
 #endif
@@ -379,5 +511,5 @@ uint32_t HuffDecode(const uint8_t* packed, size_t packedSize, uint8_t* out, size
 #if defined(__x86_64__) && defined(__GNUC__)
   if (g_haveBmi2) return DecodeCodesBmi2(s, bp, out, out + n) ? n : 0;
 #endif
-  return DecodeCodes<false>(s, bp, out, out + n) ? n : 0;
+  return DecodeCodes<false>(s, bp, out, out + n, DecodePartPlain) ? n : 0;
 }

@@ -286,6 +286,11 @@ TEST(HuffDecodeLanes, LargeOutputsRoundTrip) {
       {"script text", Text(400000)},
       {"just at the lanes' threshold", Uniform(65536, 200, 12)},
       {"just below it", Uniform(65535, 200, 13)},
+      // Outputs of 512 KiB and more are also cut into parts decoded on several threads.
+      {"a screen", Picture(1280 * 720, 14)},
+      {"long codes in parts", Geometric(1500000, 0.04, 15)},
+      {"just at the parts' threshold", Picture(1 << 17, 17)},
+      {"more than one round of parts", Uniform(5 << 20, 256, 18)},
   };
   for (const Case& c : cases) {
     const Bytes packed = HuffPack(c.in);
@@ -314,7 +319,8 @@ TEST(HuffDecodeLanes, CodesThatNeverFallIntoStep) {
 
 TEST(HuffDecodeLanes, CutTrailedAndShortenedStreamsAgreeWithTheBitByBitReader) {
   std::mt19937 rng(21);
-  const Bytes sources[] = {Picture(100000, 4), Geometric(400000, 0.05, 22), FlatThenNoise(400000, 23)};
+  const Bytes sources[] = {Picture(100000, 4), Geometric(400000, 0.05, 22), FlatThenNoise(400000, 23),
+                           Picture(1280 * 300, 24), FlatThenNoise(2000000, 25)};
   for (const Bytes& in : sources) {
     const Bytes packed = HuffPack(in);
     for (int round = 0; round < 3; ++round) {
@@ -352,14 +358,14 @@ TEST(HuffDecodeLanes, GarbageStreamsAgreeWithTheBitByBitReader) {
     }
     const Bytes& tree = w.Bytes();
     std::copy(tree.begin(), tree.end() - 1, packed.begin() + 4);  // the last byte's tail stays random
-    const uint32_t n = static_cast<uint32_t>(65536 + rng() % 400000);
+    const uint32_t n = static_cast<uint32_t>(round < 8 ? 65536 + rng() % 400000 : (1 << 19) + rng() % 800000);
     std::memcpy(packed.data(), &n, 4);
     ExpectSameAsReference(packed, n, "garbage");
   }
 }
 
 TEST(HuffDecodeLanes, SeveralThreadsAtOnce) {
-  const Bytes a = Picture(150000, 41), b = Geometric(400000, 0.05, 42);
+  const Bytes a = Picture(150000, 41), b = Geometric(1500000, 0.05, 42);  // b in parts
   const Bytes pa = HuffPack(a), pb = HuffPack(b);
   std::vector<std::thread> threads;
   std::atomic<int> wrong{0};

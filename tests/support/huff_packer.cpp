@@ -12,7 +12,16 @@ void BitWriter::Bit(int b) {
 }
 
 void BitWriter::Bits(uint32_t value, int count) {
-  for (int i = count - 1; i >= 0; --i) Bit((value >> i) & 1);
+  // A byte's worth at a time: the large fixtures write hundreds of millions of bits.
+  while (count > 0) {
+    if (bits_ % 8 == 0) bytes_.push_back(0);
+    const int room = 8 - static_cast<int>(bits_ % 8);
+    const int take = count < room ? count : room;
+    const uint32_t chunk = (value >> (count - take)) & ((1u << take) - 1);
+    bytes_.back() |= static_cast<uint8_t>(chunk << (room - take));
+    bits_ += static_cast<size_t>(take);
+    count -= take;
+  }
 }
 
 std::vector<uint8_t> HuffFrame(uint32_t n, const std::vector<uint8_t>& stream) {
@@ -86,8 +95,18 @@ std::vector<uint8_t> HuffPack(const uint8_t* data, size_t size) {
   std::vector<std::vector<bool>> codes(256);
   std::vector<bool> path;
   CollectCodes(nodes, root, &path, &codes);
-  for (size_t i = 0; i < size; ++i)
-    for (bool b : codes[data[i]]) w.Bit(b);
+  // Codes of up to 32 bits as one value each.
+  uint32_t value[256] = {};
+  for (int v = 0; v < 256; ++v)
+    if (codes[v].size() <= 32)
+      for (bool b : codes[v]) value[v] = value[v] << 1 | (b ? 1u : 0u);
+  for (size_t i = 0; i < size; ++i) {
+    const std::vector<bool>& code = codes[data[i]];
+    if (code.size() <= 32)
+      w.Bits(value[data[i]], static_cast<int>(code.size()));
+    else
+      for (bool b : code) w.Bit(b);
+  }
   return HuffFrame(static_cast<uint32_t>(size), w.Bytes());
 }
 
