@@ -41,7 +41,7 @@ constexpr uint64_t kCheckpointBits = 1024;
 
 // Parts: outputs from kPartsFrom are also cut into up to kParts parts decoded on threads, in
 // rounds of about kPartsRound bytes (which bounds the parts' own bytes).
-constexpr int kParts = 8;
+constexpr int kParts = 16;
 constexpr size_t kPartsFrom = 1u << 19;
 constexpr uint64_t kPartsRound = 4u << 20;
 
@@ -273,16 +273,16 @@ struct Rate {
 };
 
 // Rounds of kLanes lanes while enough output is left and bp is below bitLimit (at most fastEnd);
-// bp and o are the true decoding's state. spare holds the later lanes' bytes.
+// bp and o are the true decoding's state. spare holds the later lanes' bytes, laneBytes each.
 template <bool kHeld>
 void DecodeLanes(const Stream& s, uint64_t& bp, uint8_t*& o, uint8_t* end, uint64_t bitLimit, uint8_t* spare,
-                 Rate rate) {
+                 size_t laneBytes, Rate rate) {
   int inStep = 0, outOfStep = 0;
   while (static_cast<size_t>(end - o) >= kLanesFrom && bp < bitLimit) {
-    // Bits per lane: what kLaneBytes holds with room to spare, at the rate of bits per byte.
+    // Bits per lane: what laneBytes holds with room to spare, at the rate of bits per byte.
     const uint64_t bitsLeft = rate.bytes ? rate.bits : s.bitEnd - bp;
     const uint64_t bytesLeft = rate.bytes ? rate.bytes : static_cast<uint64_t>(end - o);
-    uint64_t span = std::min(kLaneBytes * 3 / 4 * bitsLeft / bytesLeft, (bitLimit - 1 - bp) / kLanes);
+    uint64_t span = std::min(laneBytes * 3 / 4 * bitsLeft / bytesLeft, (bitLimit - 1 - bp) / kLanes);
     span &= ~uint64_t{63};  // lanes start whole words apart, in step with codes of 8 bits
     if (span < 4 * kCheckpointBits) return;
 
@@ -293,14 +293,14 @@ void DecodeLanes(const Stream& s, uint64_t& bp, uint8_t*& o, uint8_t* end, uint6
     for (int j = 0; j < kLanes; ++j) {
       lbp[j] = bp + span * j;
       limit[j] = bp + span * (j + 1);
-      lo[j] = j == 0 ? o : spare + kLaneBytes * (j - 1);
-      lend[j] = j == 0 ? end : lo[j] + kLaneBytes;
+      lo[j] = j == 0 ? o : spare + laneBytes * (j - 1);
+      lend[j] = j == 0 ? end : lo[j] + laneBytes;
     }
     // The later lanes' checkpoints: a step boundary kCheckpointBits in.
     for (int j = 1; j < kLanes; ++j) {
       s.Run<kHeld>(lbp[j], lo[j], lbp[j] + kCheckpointBits, lend[j]);
       checkBp[j] = lbp[j];
-      checkAt[j] = static_cast<size_t>(lo[j] - (spare + kLaneBytes * (j - 1)));
+      checkAt[j] = static_cast<size_t>(lo[j] - (spare + laneBytes * (j - 1)));
     }
     // All lanes side by side, in batches of steps no lane can go wrong in: every step of a batch
     // starts below the lane's limit and has room for its bytes.
@@ -328,7 +328,7 @@ void DecodeLanes(const Stream& s, uint64_t& bp, uint8_t*& o, uint8_t* end, uint6
     o = lo[0];
     for (int j = 1; j < kLanes && o < end; ++j) {
       if (bp <= checkBp[j]) s.To<kHeld>(bp, o, checkBp[j], end);
-      const uint8_t* from = spare + kLaneBytes * (j - 1) + checkAt[j];
+      const uint8_t* from = spare + laneBytes * (j - 1) + checkAt[j];
       const size_t have = static_cast<size_t>(lo[j] - from);
       // A lane is taken whole, so that bp stays exact; where the output fills inside it (a
       // stream that announces fewer bytes than its codes hold, or a part of the stream whose
@@ -358,7 +358,8 @@ struct Part {
   uint64_t start, limit;
   uint8_t* from;  // where its bytes go
   uint8_t* end;   // and how far they may go
-  uint8_t* spare;
+  uint8_t* spare;  // its lanes' bytes,
+  size_t laneBytes;  // so many each
   uint64_t checkBp = 0;  // the checkpoint: the bit the true decoding must pass exactly,
   uint8_t* checkAt = nullptr;  // and the first byte that is then the part's own
   uint64_t stopBp = 0;   // where the part stopped,
@@ -372,7 +373,7 @@ void DecodePart(const Stream& s, Part& p, bool first, Rate rate) {
   if (!first) s.Run<kHeld>(bp, o, p.start + kCheckpointBits, p.end);
   p.checkBp = bp;
   p.checkAt = o;
-  DecodeLanes<kHeld>(s, bp, o, p.end, p.limit, p.spare, rate);
+  DecodeLanes<kHeld>(s, bp, o, p.end, p.limit, p.spare, p.laneBytes, rate);
   s.To<kHeld>(bp, o, p.limit, p.end);
   p.stopBp = bp;
   p.stopAt = o;
@@ -403,7 +404,9 @@ bool PartsRound(const Stream& s, uint64_t& bp, uint8_t*& o, uint8_t* end, int co
   // A part's bytes: its share at the stream's rate, a quarter more, and a little.
   const size_t room =
       static_cast<size_t>(std::min<uint64_t>(bytesLeft, span * bytesLeft / bitsLeft * 5 / 4 + (16u << 10)));
-  const size_t spareBytes = (kLanes - 1) * kLaneBytes;
+  // Its lanes' bytes: a part's lanes share its bits, a quarter each (against the third here).
+  const size_t laneBytes = std::min(kLaneBytes, (room / 3 + 63) & ~size_t{63});
+  const size_t spareBytes = (kLanes - 1) * laneBytes;
   uint8_t* const buffer = PartBuffer((room + spareBytes) * static_cast<size_t>(count - 1));
   if (!buffer) return false;
   Part parts[kParts];
@@ -415,6 +418,7 @@ bool PartsRound(const Stream& s, uint64_t& bp, uint8_t*& o, uint8_t* end, int co
     p.from = j == 0 ? o : own;
     p.end = j == 0 ? end : own + room;
     p.spare = j == 0 ? LaneBuffer() : own + room;
+    p.laneBytes = j == 0 ? kLaneBytes : laneBytes;
   }
   const Rate rate{bitsLeft, bytesLeft};
   WorkPool& pool = WorkPool::Shared();
@@ -452,7 +456,8 @@ bool PartsRound(const Stream& s, uint64_t& bp, uint8_t*& o, uint8_t* end, int co
 // A part whose bytes ran out early, or that never fell into step, is finished or decoded again on
 // the caller.
 void DecodeParts(const Stream& s, uint64_t& bp, uint8_t*& o, uint8_t* end, PartDecoder decode) {
-  const int count = std::min(WorkPool::Shared().Helpers() + 1, kParts);
+  // More parts than threads: a thread that is kept waiting for a core holds up only a small part.
+  const int count = WorkPool::Shared().Helpers() > 0 ? kParts : 1;
   if (count < 2) return;
   while (static_cast<size_t>(end - o) >= kPartsFrom && bp + 1 < s.fastEnd)
     if (!PartsRound(s, bp, o, end, count, decode)) return;
@@ -463,7 +468,7 @@ template <bool kHeld>
 bool DecodeCodes(const Stream& s, uint64_t bp, uint8_t* out, uint8_t* end, PartDecoder decodePart) {
   uint8_t* o = out;
   if (static_cast<size_t>(end - o) >= kPartsFrom) DecodeParts(s, bp, o, end, decodePart);
-  if (static_cast<size_t>(end - o) >= kLanesFrom) DecodeLanes<kHeld>(s, bp, o, end, s.fastEnd, LaneBuffer(), {});
+  if (static_cast<size_t>(end - o) >= kLanesFrom) DecodeLanes<kHeld>(s, bp, o, end, s.fastEnd, LaneBuffer(), kLaneBytes, {});
   s.Run<kHeld>(bp, o, s.fastEnd, end);
   // The rest one code at a time, stopping as soon as the stream has run out.
   while (o < end && bp <= s.bitEnd) *o++ = s.One(bp);

@@ -16,5 +16,5 @@ uint32_t HuffUnpackedSize(const uint8_t* packed, size_t packedSize);
 // Safe to call from several threads at once: the decoder keeps its state on the stack, and for
 // outputs of 64 KiB or more in buffers of its own per calling thread, made on the first such
 // unpacking of the thread and kept (576 KiB; for outputs of 512 KiB or more, which are unpacked
-// in parts on the work pool's threads as well, up to about 9 MB more).
+// in parts on the work pool's threads as well, up to about 10 MB more).
 uint32_t HuffDecode(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t outCap);
