@@ -13,12 +13,12 @@
 #include "tests/support/movie_writer.h"
 #include "tests/support/run_process.h"
 #include "tests/support/script_writer.h"
+#include "tests/support/xvfb_run.h"
 
 namespace {
 
 TEST(XvfbMovie, AMovieShownInWindowModeWithTheGamePictureAroundIt) {
-  for (const char* tool : {"Xvfb", "xdotool", "import", "python3", "ffmpeg"})
-    if (!zor_test::ProgramOnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (std::string tool = zor_test::MissingDisplayTool({"ffmpeg"}); !tool.empty()) GTEST_SKIP() << tool << " is not installed";
   constexpr int kMenu = 19;
   constexpr int kR = 0x20, kG = 0x80, kB = 0xE0;
   const std::string dir = zor_test::MakeTempFolder("xvfbmovie");
@@ -35,18 +35,13 @@ TEST(XvfbMovie, AMovieShownInWindowModeWithTheGamePictureAroundIt) {
   std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
   std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
   // Probed at the middle of the movie's rectangle (320, 180, 320 x 180) of the client area.
-  auto res = zor_test::RunProcess(
-      {"timeout", "-k", "5", "150", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/with_xvfb.sh", "1920x1080x24", "-wr",
-       "--", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_movie.sh", dir + "/zor", shot, "480", "270", "2080E0"},
-      {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", "detect_leaks=0"}});
-  if (res.status == 90 || res.output.find("with_xvfb: error") != std::string::npos)
-    GTEST_SKIP() << "no display could be started: " << res.output;
-  ASSERT_EQ(res.status, 0) << res.output;
-  size_t g = res.output.find("Geometry: ");
-  ASSERT_NE(g, std::string::npos) << res.output;
-  int w = 0, h = 0, x = 0, y = 0;
-  std::sscanf(res.output.c_str() + g, "Geometry: %dx%d", &w, &h);
-  std::sscanf(res.output.c_str() + res.output.find("Position: "), "Position: %d,%d", &x, &y);
+  const zor_test::XvfbRun run = zor_test::RunUnderXvfb(std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_movie.sh", dir,
+                                                       {shot, "480", "270", "2080E0"}, 150);
+  if (!run.started) GTEST_SKIP() << "no display could be started: " << run.result.output;
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  ASSERT_GE(run.width, 0) << run.result.output;
+  const int w = run.width, h = run.height, x = run.x;
+  int y = run.y;
   ASSERT_EQ(w, 1280);
   ASSERT_EQ(h, 720 + kMenu);
   y += kMenu;

@@ -10,14 +10,14 @@
 
 #include "platform/png_writer.h"
 #include "tests/support/run_process.h"
+#include "tests/support/xvfb_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(XvfbSampleTitle, TheTitleScreenShowsInTheWindow) {
-  for (const char* tool : {"Xvfb", "xdotool", "import", "python3"})
-    if (!zor_test::ProgramOnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (std::string tool = zor_test::MissingDisplayTool(); !tool.empty()) GTEST_SKIP() << tool << " is not installed";
   // Window mode attaches the menu bar: its strip lies above the 1280 x 720 client picture.
   constexpr int kMenu = 19;
   const std::string dir = zor_test::MakeTempFolder("xvfb-sample");
@@ -27,19 +27,13 @@ TEST(XvfbSampleTitle, TheTitleScreenShowsInTheWindow) {
   fs::create_symlink(ZOR_BINARY, dir + "/zor");
   const std::string shot = dir + "/shot.png";
   // The moon of the title picture, at (980, 170) of the client area.
-  auto res = zor_test::RunProcess(
-      {"timeout", "-k", "5", "150", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/with_xvfb.sh", "1920x1080x24", "-wr", "--",
-       "bash", std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_title.sh", dir + "/zor", shot, "980",
-       std::to_string(170 + kMenu), "#FAF0C8"},
-      {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", "detect_leaks=0"}});
-  if (res.status == 90 || res.status == 97 || res.output.find("with_xvfb: error") != std::string::npos)
-    GTEST_SKIP() << "no display could be started: " << res.output;
-  ASSERT_EQ(res.status, 0) << res.output;
-  EXPECT_NE(res.output.find("shown"), std::string::npos) << "the title never showed: " << res.output;
-  const size_t g = res.output.find("Position: ");
-  ASSERT_NE(g, std::string::npos) << res.output;
-  int x = 0, y = 0;
-  std::sscanf(res.output.c_str() + g, "Position: %d,%d", &x, &y);
+  const zor_test::XvfbRun run = zor_test::RunUnderXvfb(std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_title.sh", dir,
+                                                       {shot, "980", std::to_string(170 + kMenu), "#FAF0C8"}, 150);
+  if (!run.started) GTEST_SKIP() << "no display could be started: " << run.result.output;
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  EXPECT_NE(run.result.output.find("shown"), std::string::npos) << "the title never showed: " << run.result.output;
+  ASSERT_GE(run.x, 0) << run.result.output;
+  int x = run.x, y = run.y;
   y += kMenu;
   plat::Picture pic;
   ASSERT_TRUE(plat::ReadPng(shot, &pic));

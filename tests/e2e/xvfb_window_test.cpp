@@ -9,12 +9,12 @@
 
 #include "platform/png_writer.h"
 #include "tests/support/run_process.h"
+#include "tests/support/xvfb_run.h"
 
 namespace {
 
 TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
-  for (const char* tool : {"Xvfb", "xdotool", "import", "python3"})
-    if (!zor_test::ProgramOnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (std::string tool = zor_test::MissingDisplayTool(); !tool.empty()) GTEST_SKIP() << tool << " is not installed";
   // Window mode attaches the menu bar: its strip lies above the 1280 x 720 client picture.
   constexpr int kMenu = 19;
   std::string dir = zor_test::MakeTempFolder("xvfb");
@@ -25,22 +25,13 @@ TEST(XvfbWindow, BlackClientAreaAndCloseBox) {
   std::ofstream(dir + "/txt/START.TXT", std::ios::binary) << "::START\r\nskipped\r\npause\r\n::END\r\n";
   std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
   std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
-  auto res = zor_test::RunProcess(
-      {"timeout", "-k", "5", "120", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/with_xvfb.sh", "1920x1080x24", "-wr",
-       "--", "bash", std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", dir + "/zor", shot,
-       "1280x" + std::to_string(720 + kMenu)},  // the window mode's size: the script waits for it
-      // The display's own libraries (D-Bus, the GL driver) keep blocks to the end; the program's
-      // leaks are checked by the headless runs.
-      {{"SDL_NO_SIGNAL_HANDLERS", "1"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_RUNTIME_DIR", dir}, {"ASAN_OPTIONS", "detect_leaks=0"}});
-  if (res.status == 90 || res.output.find("with_xvfb: error") != std::string::npos)
-    GTEST_SKIP() << "no display could be started: " << res.output;
-  ASSERT_EQ(res.status, 0) << res.output;
-  // "Position: 320,180 (screen: 0)" and "Geometry: 1280x720"
-  size_t g = res.output.find("Geometry: ");
-  ASSERT_NE(g, std::string::npos) << res.output;
-  int w = 0, h = 0, x = 0, y = 0;
-  std::sscanf(res.output.c_str() + g, "Geometry: %dx%d", &w, &h);
-  std::sscanf(res.output.c_str() + res.output.find("Position: "), "Position: %d,%d", &x, &y);
+  // The window mode's size: the script waits for it.
+  const zor_test::XvfbRun run = zor_test::RunUnderXvfb(std::string(ZOR_SOURCE_DIR) + "/tools/xvfb_window.sh", dir,
+                                                       {shot, "1280x" + std::to_string(720 + kMenu)}, 120);
+  if (!run.started) GTEST_SKIP() << "no display could be started: " << run.result.output;
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  ASSERT_GE(run.width, 0) << run.result.output;
+  int w = run.width, h = run.height, x = run.x, y = run.y;
   EXPECT_EQ(w, 1280);
   EXPECT_EQ(h, 720 + kMenu);
   y += kMenu;
