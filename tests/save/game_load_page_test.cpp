@@ -40,22 +40,7 @@ class GameLoadPage : public GameSaveFolderTest {
   GameLoadPage() : GameSaveFolderTest(kScript) {}
   void SetUp() override {
     GameSaveFolderTest::SetUp();
-    const std::filesystem::path root = dir_.path();
-    std::filesystem::create_directories(root / "GRP");
-    int seed = 1;
-    for (const char* name : {"bg01", "chara", "wframe", "fpicon", "ppicon", "b_save", "b_save2", "b_load", "b_auto",
-                             "btn_a", "btn_b"}) {
-      const bool bg = std::string(name) == "bg01";
-      const int w = bg ? 1280 : 64, h = bg ? 720 : 48;
-      const auto abm = WriteAbm32(w, h, PatternPixels(w, h, seed++));
-      std::ofstream(root / "GRP" / (std::string(name) + ".abm"), std::ios::binary)
-          .write(reinterpret_cast<const char*>(abm.data()), static_cast<std::streamsize>(abm.size()));
-    }
-    MakeSpriteTable(3);
-    MakeWindowTable(2);
-    MakeButtonTable(3);
-    MakeGaugeTable(1);
-    plat::headless::ClearBoxes();
+    WriteScenePictures();
     // A scene in place through the loader itself, then the speaker's line as the typewriter leaves
     // it at its line prompt: the label and the line end in the page, the cursor on the next line.
     // The links the scene installer sets: a recomposed scene draws its windows and page, and the

@@ -44,21 +44,7 @@ class GameLoad : public GameSaveFolderTest {
   GameLoad() : GameSaveFolderTest(kScript) {}
   void SetUp() override {
     GameSaveFolderTest::SetUp();
-    const std::filesystem::path root = dir_.path();
-    std::filesystem::create_directories(root / "GRP");
-    int seed = 1;
-    for (const char* name : {"bg01", "chara", "wframe", "fpicon", "ppicon", "b_save", "b_save2", "b_load", "b_auto",
-                             "btn_a", "btn_b"}) {
-      const int w = std::string(name) == "bg01" ? 1280 : 64, h = std::string(name) == "bg01" ? 720 : 48;
-      const auto abm = WriteAbm32(w, h, PatternPixels(w, h, seed++));
-      std::ofstream(root / "GRP" / (std::string(name) + ".abm"), std::ios::binary)
-          .write(reinterpret_cast<const char*>(abm.data()), static_cast<std::streamsize>(abm.size()));
-    }
-    MakeSpriteTable(3);
-    MakeWindowTable(2);
-    MakeButtonTable(3);
-    MakeGaugeTable(1);
-    plat::headless::ClearBoxes();
+    WriteScenePictures();
   }
 
   // The fixture scene: the full record with its names pointing at the game folder's pictures.

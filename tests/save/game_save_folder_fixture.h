@@ -15,11 +15,13 @@
 #include "save/save_install.h"
 #include "scene/CWeather.h"
 #include "scene/scene_seams.h"
+#include "scene/scene_tables.h"
 #include "script/cmd_system.h"
 #include "script/scene_calls.h"
 #include "script/script_lists.h"
 #include "sound/sound_state.h"
 #include "tests/scene/effect_runner_fixture.h"
+#include "tests/support/picture_writer.h"
 #include "tests/support/temp_dir.h"
 
 namespace zor_test {
@@ -63,6 +65,27 @@ class GameSaveFolderTest : public effect_test::EffectTest {
     ScrSetCalls(scrSaved_);
     plat::headless::ClearBoxes();
     EffectTest::TearDown();
+  }
+
+  // The pictures and tables of the fixture scene the load tests put in place: a 1280 x 720
+  // background, a sprite, a window frame with its prompt icons, and the buttons.
+  void WriteScenePictures() {
+    const std::filesystem::path root = dir_.path();
+    std::filesystem::create_directories(root / "GRP");
+    int seed = 1;
+    for (const char* name : {"bg01", "chara", "wframe", "fpicon", "ppicon", "b_save", "b_save2", "b_load", "b_auto",
+                             "btn_a", "btn_b"}) {
+      const bool bg = std::string(name) == "bg01";
+      const int w = bg ? 1280 : 64, h = bg ? 720 : 48;
+      const auto abm = WriteAbm32(w, h, PatternPixels(w, h, seed++));
+      std::ofstream(root / "GRP" / (std::string(name) + ".abm"), std::ios::binary)
+          .write(reinterpret_cast<const char*>(abm.data()), static_cast<std::streamsize>(abm.size()));
+    }
+    MakeSpriteTable(3);
+    MakeWindowTable(2);
+    MakeButtonTable(3);
+    MakeGaugeTable(1);
+    plat::headless::ClearBoxes();
   }
 
   TempDir dir_;
