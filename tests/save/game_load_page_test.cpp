@@ -47,15 +47,8 @@ class GameLoadPage : public GameSaveFolderTest {
     // cross-fade after the load redraws the page it finds.
     InstallTextLinks();
     ScrLoadFile("main", "START");
-    GameSaveStage s = FullStage();
-    s.buf.weatherState = 0;
-    s.buf.overlayState = 0;
-    s.buf.overlayName.clear();
-    s.colorFilter = 0;
+    GameSaveStage s = PictureFolderStage();
     s.pendState = PND_PPROMPT;
-    s.gauges[0].dir = 0;
-    for (StagedWindow& w : s.windows) w.opacity = static_cast<uint8_t>(g_nWindowOpacity);
-    s.windows[0].frame.cellsM1 = 0;
     s.logLine.clear();
     ApplyGameSave(s, 0);
     FinishCrossFade();

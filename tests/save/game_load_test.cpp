@@ -47,19 +47,7 @@ class GameLoad : public GameSaveFolderTest {
     WriteScenePictures();
   }
 
-  // The fixture scene: the full record with its names pointing at the game folder's pictures.
-  static GameSaveStage Scene() {
-    GameSaveStage s = FullStage();
-    s.buf.weatherState = 0;  // the weather's sheets are not part of this folder
-    s.buf.overlayState = 0;
-    s.buf.overlayName.clear();
-    s.colorFilter = 0;
-    s.pendState = PND_FPROMPT;
-    s.gauges[0].dir = 0;
-    for (StagedWindow& w : s.windows) w.opacity = static_cast<uint8_t>(g_nWindowOpacity);
-    s.windows[0].frame.cellsM1 = 0;
-    return s;
-  }
+  static GameSaveStage Scene() { return PictureFolderStage(); }
 
   // Runs the post-load cross-fade to its end.
   static void FinishCrossFade() {

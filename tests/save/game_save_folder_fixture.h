@@ -15,12 +15,14 @@
 #include "save/save_install.h"
 #include "scene/CWeather.h"
 #include "scene/scene_seams.h"
+#include "scene/frame_state.h"
 #include "scene/scene_tables.h"
 #include "script/cmd_system.h"
 #include "script/scene_calls.h"
 #include "script/script_lists.h"
 #include "sound/sound_state.h"
 #include "tests/scene/effect_runner_fixture.h"
+#include "tests/save/game_save_stage_fixture.h"
 #include "tests/support/picture_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -86,6 +88,21 @@ class GameSaveFolderTest : public effect_test::EffectTest {
     MakeButtonTable(3);
     MakeGaugeTable(1);
     plat::headless::ClearBoxes();
+  }
+
+  // The full scene record with its names pointing at the pictures WriteScenePictures writes (the
+  // weather's sheets are not part of this folder), waiting at a page prompt.
+  static GameSaveStage PictureFolderStage() {
+    GameSaveStage s = FullStage();
+    s.buf.weatherState = 0;
+    s.buf.overlayState = 0;
+    s.buf.overlayName.clear();
+    s.colorFilter = 0;
+    s.pendState = PND_FPROMPT;
+    s.gauges[0].dir = 0;
+    for (StagedWindow& w : s.windows) w.opacity = static_cast<uint8_t>(g_nWindowOpacity);
+    s.windows[0].frame.cellsM1 = 0;
+    return s;
   }
 
   TempDir dir_;

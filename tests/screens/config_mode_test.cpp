@@ -43,6 +43,18 @@ std::string Click(int t, At p) {
          " click " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
 }
 
+// Clicks 150 ms apart from t = 150; *end is the time after the last.
+std::string Clicks(const std::vector<At>& at, int* end) {
+  std::string timeline;
+  int t = 150;
+  for (const At& p : at) {
+    timeline += Click(t, p);
+    t += 150;
+  }
+  *end = t;
+  return timeline;
+}
+
 class ConfigModeTest : public ScreensTest {
  protected:
   void StartWithPictures() {
@@ -137,12 +149,8 @@ TEST_F(ConfigModeTest, EachItemWritesItsLiveSettingAtOnce) {
     SCOPED_TRACE(r.what);
     SetDefaultSettingGlobals();
     g_nScreenMode = 0;
-    std::string clicks;
-    int t = 150;
-    for (const At& p : r.clicks) {
-      clicks += Click(t, p);
-      t += 150;
-    }
+    int t = 0;
+    const std::string clicks = Clicks(r.clicks, &t);
     EXPECT_EQ(RunWith(clicks, t), 0);
     EXPECT_EQ(r.live(), r.expected);
     EXPECT_EQ(ScreenCalls()->ConfigModeActive(), 0);
@@ -321,12 +329,8 @@ TEST_F(ConfigModeTest, TheMusicSettingsGiveTheNextMovieItsVolume) {
   int loudest = 0;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    std::string clicks;
-    int t = 150;
-    for (const At& p : r.clicks) {
-      clicks += Click(t, p);
-      t += 150;
-    }
+    int t = 0;
+    const std::string clicks = Clicks(r.clicks, &t);
     EXPECT_EQ(RunWith(clicks, t), 0);
     const int peak = peakOfMovie();
     if (r.level == 1.0 && loudest == 0) loudest = peak;

@@ -26,6 +26,7 @@
 #include "save/game_save.h"
 #include "screens/screen_runner.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/support/game_calls_double.h"
 #include "tests/support/png_file.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/text.h"
@@ -39,7 +40,7 @@ std::string HostPath(int index, bool thumbnail) { return plat::ResolvePath(SlotF
 
 // The game saves: a save writes the header the screen reads (the memo, the comment field) and
 // the thumbnail; a load answers as the test says.
-class SaveDouble : public GameSavedData {
+class SaveDouble : public SilentSavedData {
  public:
   struct Saved {
     int slot;
@@ -52,12 +53,6 @@ class SaveDouble : public GameSavedData {
   int saveResult = 1;
   int loadResult = 1;
 
-  void LoadSystemData() override {}
-  void SaveSystemData() override {}
-  void LoadGlobalVars() override {}
-  void LoadReadAlready() override {}
-  void SaveReadAlready() override {}
-  void MarkReadAlready() override {}
   int SaveGame(int slot, const uint8_t* pixels, int width, int height) override {
     Saved s{slot, g_szSaveComment, {}, width, height};
     if (pixels) s.pixels.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);

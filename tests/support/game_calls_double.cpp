@@ -6,16 +6,6 @@
 
 namespace {
 
-class SilentSavedData final : public GameSavedData {
- public:
-  void LoadSystemData() override {}
-  void SaveSystemData() override {}
-  void LoadGlobalVars() override {}
-  void LoadReadAlready() override {}
-  void SaveReadAlready() override {}
-  void MarkReadAlready() override {}
-};
-
 class SilentSound final : public GameSound {
  public:
   VoiceSpeakers* NewVoiceSpeakers() override { return new (std::nothrow) VoiceSpeakers; }

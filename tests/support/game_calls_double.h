@@ -6,3 +6,14 @@
 #include "app/game_calls.h"
 
 GameCalls SilentGameCalls();
+
+// Saved data that reads and writes nothing: the base of doubles that answer only a few calls.
+class SilentSavedData : public GameSavedData {
+ public:
+  void LoadSystemData() override {}
+  void SaveSystemData() override {}
+  void LoadGlobalVars() override {}
+  void LoadReadAlready() override {}
+  void SaveReadAlready() override {}
+  void MarkReadAlready() override {}
+};
