@@ -1,6 +1,6 @@
 // Writes the sample game folder that the README's run command plays, with the same writers the
 // tests use: the scripts of tools/sample (UTF-8 there, CP932 in the archive), pictures drawn
-// here (with the screens' own pictures), synthesised sounds (the music room's eight tracks among
+// here (with the screens' own pictures, their words drawn in the game's face), synthesised sounds (the music room's eight tracks among
 // them), a short movie and the installation file.
 #include <sys/stat.h>
 
@@ -21,42 +21,17 @@
 #include "tests/support/screen_picture_writer.h"
 #include "tests/support/script_writer.h"
 #include "tests/support/sound_writer.h"
+#include "tools/sample_canvas.h"
+#include "tools/sample_screens.h"
+#include "tools/sample_text.h"
 
 namespace {
 
+using sample::Canvas;
+using sample::Opaque;
+using sample::Sky;
 using zor_test::Pixels;
 using zor_test::Rgba;
-
-struct Canvas {
-  int w, h;
-  Pixels px;
-  Canvas(int width, int height, Rgba fill = {}) : w(width), h(height), px(static_cast<size_t>(width) * height, fill) {}
-  Rgba& at(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
-  const Rgba& at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
-  void Rect(int x0, int y0, int x1, int y1, Rgba c) {
-    for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-      for (int x = std::max(0, x0); x < std::min(w, x1); ++x) at(x, y) = c;
-  }
-  void Disc(int cx, int cy, int r, Rgba c) {
-    for (int y = std::max(0, cy - r); y < std::min(h, cy + r + 1); ++y)
-      for (int x = std::max(0, cx - r); x < std::min(w, cx + r + 1); ++x)
-        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) at(x, y) = c;
-  }
-};
-
-Rgba Opaque(int r, int g, int b) {
-  return {static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), 255};
-}
-
-// A vertical gradient from `top` to `bottom`: the sky of every background.
-Canvas Sky(Rgba top, Rgba bottom) {
-  Canvas c(1280, 720);
-  for (int y = 0; y < 720; ++y) {
-    auto mix = [&](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a + (b - a) * y / 719); };
-    c.Rect(0, y, 1280, y + 1, {mix(top.b, bottom.b), mix(top.g, bottom.g), mix(top.r, bottom.r), 255});
-  }
-  return c;
-}
 
 // Rolling hills: the ground below a sine line.
 void Hills(Canvas& c, int base, int amp, Rgba ground) {
@@ -129,12 +104,14 @@ Canvas PromptIcon(int cells, Rgba colour) {
   return c;
 }
 
-// Three cells stacked: active, hovered, pressed.
-Canvas Button(Rgba face) {
+// Three cells stacked: active, hovered, pressed. The captions are the scripts' (white, outlined):
+// the hovered face is a deeper shade of the button's colour, dark enough for them (at least
+// 4.5 : 1), framed in gold.
+Canvas Button(Rgba face, Rgba hovered) {
   Canvas c(200, 150);
-  const Rgba cells[3] = {face, Opaque(250, 230, 160), Opaque(face.r / 2, face.g / 2, face.b / 2)};
+  const Rgba cells[3] = {face, hovered, Opaque(face.r / 2, face.g / 2, face.b / 2)};
   for (int i = 0; i < 3; ++i) {
-    c.Rect(0, 50 * i, 200, 50 * i + 50, Opaque(230, 220, 200));
+    c.Rect(0, 50 * i, 200, 50 * i + 50, i == 1 ? Opaque(250, 210, 110) : Opaque(230, 220, 200));
     c.Rect(3, 50 * i + 3, 197, 50 * i + 47, cells[i]);
   }
   return c;
@@ -174,14 +151,34 @@ std::vector<uint8_t> DiagonalMask() {
   return zor_test::WriteMsk(1280, 720, v);
 }
 
-// A small window button of three cells (normal, hovered, pressed) with a letter-like mark.
-Canvas WindowButton(Rgba face) {
+// A small window button of three cells (normal, hovered, pressed or lit) with its word.
+Canvas WindowButton(Rgba face, Rgba hovered, std::u8string_view word) {
   Canvas c(64, 96);
-  const Rgba cells[3] = {face, Opaque(250, 230, 160), Opaque(face.r / 2, face.g / 2, face.b / 2)};
+  const Rgba cells[3] = {face, hovered, Opaque(230, 180, 70)};
   for (int i = 0; i < 3; ++i) {
-    c.Rect(0, 32 * i, 64, 32 * i + 32, Opaque(230, 220, 200));
+    c.Rect(0, 32 * i, 64, 32 * i + 32, i == 1 ? Opaque(250, 210, 110) : Opaque(230, 220, 200));
     c.Rect(2, 32 * i + 2, 62, 32 * i + 30, cells[i]);
-    c.Rect(26, 32 * i + 8, 38, 32 * i + 24, Opaque(240, 240, 240));
+    sample::Label(c, 0, 32 * i, 64, 32, word, 14);
+  }
+  return c;
+}
+
+// What a window button does, shown beside it while it is hovered.
+Canvas ButtonTip(std::u8string_view words) {
+  Canvas c(240, 30, {40, 24, 24, 230});
+  c.Border(0, 0, 240, 30, 1, Opaque(220, 200, 160));
+  sample::Label(c, 0, 0, 240, 30, words, 18);
+  return c;
+}
+
+// A backlog button (three cells of 112 x 40) with its word.
+Canvas BacklogButton(std::u8string_view word) {
+  Canvas c(112, 120);
+  const Rgba cells[3] = {Opaque(50, 60, 100), Opaque(40, 80, 160), Opaque(25, 30, 50)};
+  for (int i = 0; i < 3; ++i) {
+    c.Rect(0, 40 * i, 112, 40 * i + 40, i == 1 ? Opaque(250, 210, 110) : Opaque(200, 190, 170));
+    c.Rect(2, 40 * i + 2, 110, 40 * i + 38, cells[i]);
+    sample::Label(c, 0, 40 * i, 112, 40, word, 20);
   }
   return c;
 }
@@ -228,7 +225,7 @@ std::vector<uint8_t> Thumbnails(const std::vector<Canvas>& pictures) {
 std::vector<uint8_t> Abm(const Canvas& c) { return zor_test::WriteAbm32(c.w, c.h, c.px); }
 
 bool ReadScripts(const std::string& dir, std::vector<std::pair<std::string, std::string>>* out) {
-  for (const char* name : {"START", "SETUP", "STORY", "EXTRA", "NIGHT"}) {
+  for (const char* name : {"START", "TITLE", "SETUP", "STORY", "EXTRA", "NIGHT"}) {
     std::ifstream in(dir + "/" + name + ".txt", std::ios::binary);
     if (!in) return false;
     std::vector<std::u8string> lines;
@@ -277,20 +274,29 @@ int main(int argc, char** argv) {
       {"namewnd1.abm", Abm(NamePlate())},
       {"PAGEICON.abm", Abm(PromptIcon(4, Opaque(250, 230, 160)))},
       {"LINEICON.abm", Abm(PromptIcon(4, Opaque(160, 200, 250)))},
-      {"BTN_START.abm", Abm(Button(Opaque(120, 60, 60)))},
-      {"BTN_LOAD.abm", Abm(Button(Opaque(60, 90, 120)))},
-      {"BTN_EXTRA.abm", Abm(Button(Opaque(60, 110, 70)))},
-      {"BTN_QUIT.abm", Abm(Button(Opaque(90, 90, 90)))},
+      {"BTN_START.abm", Abm(Button(Opaque(120, 60, 60), Opaque(170, 50, 40)))},
+      {"BTN_LOAD.abm", Abm(Button(Opaque(60, 90, 120), Opaque(40, 80, 170)))},
+      {"BTN_EXTRA.abm", Abm(Button(Opaque(60, 110, 70), Opaque(30, 120, 40)))},
+      {"BTN_QUIT.abm", Abm(Button(Opaque(90, 90, 90), Opaque(110, 110, 130)))},
       {"FOG.abm", Abm(Fog())},
       {"LAMP.abm", Lamp()},
       {"MASK1.msk", DiagonalMask()},
       {"CG_DAWN.cmp", zor_test::HuffPack(Abm(Dawn()))},
-      {"WBTN_QSAVE.abm", Abm(WindowButton(Opaque(60, 90, 120)))},
-      {"WBTN_QLOAD.abm", Abm(WindowButton(Opaque(60, 110, 70)))},
+      {"WBTN_QSAVE.abm", Abm(WindowButton(Opaque(60, 90, 120), Opaque(40, 80, 170), u8"セーブ"))},
+      {"WBTN_QLOAD.abm", Abm(WindowButton(Opaque(60, 110, 70), Opaque(30, 120, 40), u8"ロード"))},
+      {"WBTN_AUTO.abm", Abm(WindowButton(Opaque(110, 70, 110), Opaque(130, 50, 150), u8"オート"))},
+      {"WTIP_QSAVE.abm", Abm(ButtonTip(u8"クイックセーブ"))},
+      {"WTIP_QLOAD.abm", Abm(ButtonTip(u8"クイックロード"))},
+      {"WTIP_AUTO.abm", Abm(ButtonTip(u8"オートモード"))},
+      {"BL_BACK.abm", Abm(BacklogButton(u8"前へ"))},
+      {"BL_NEXT.abm", Abm(BacklogButton(u8"次へ"))},
+      {"BL_FIRST.abm", Abm(BacklogButton(u8"最初へ"))},
+      {"BL_LAST.abm", Abm(BacklogButton(u8"最新へ"))},
+      {"BL_CLOSE.abm", Abm(BacklogButton(u8"閉じる"))},
       // The settings screen: its two pages, its parts and its message window.
-      {"cfm_bk0.bmp", zor_test::WriteConfigBack(0)},
-      {"cfm_bk1.bmp", zor_test::WriteConfigBack(1)},
-      {"cfm_cp.abm", zor_test::WriteConfigParts()},
+      {"cfm_bk0.bmp", sample::ConfigBack(0)},
+      {"cfm_bk1.bmp", sample::ConfigBack(1)},
+      {"cfm_cp.abm", sample::ConfigParts()},
       {"msgwnd1.abm", zor_test::WriteConfigWindow()},
       // The ending list's background and the two galleries' pictures.
       {"endm_bk.bmp", ScreenBack(Opaque(220, 210, 190), Opaque(120, 90, 60))},
@@ -306,27 +312,34 @@ int main(int argc, char** argv) {
       {"kx_logo.bmp", zor_test::WriteLogoBmp({160, 110, 40, 0})},
       {"kx_logo2.bmp", zor_test::WriteLogoBmp({40, 120, 170, 0})},
   };
-  const std::vector<uint8_t> yesNo = zor_test::WriteYesNoPicture();
-  for (const char* name : {"qload_yn.abm", "end_yn.abm", "title_yn.abm", "cfini_yn.abm"}) grp.push_back({name, yesNo});
+  // The yes/no boxes, each with its question.
+  for (auto [name, question] : std::vector<std::pair<const char*, std::u8string_view>>{
+           {"qload_yn.abm", u8"クイックロードしますか？"},
+           {"end_yn.abm", u8"ゲームを終了しますか？"},
+           {"title_yn.abm", u8"タイトルに戻りますか？"},
+           {"cfini_yn.abm", u8"設定を初期値に戻しますか？"},
+           {"save_yn.abm", u8"ここにセーブしますか？"},
+           {"load_yn.abm", u8"このデータをロードしますか？"}})
+    grp.push_back({name, sample::YesNoBox(question)});
   // The music room's and the status screen's pictures (the full-screen ones packed).
-  const auto sky = [](Rgba top, Rgba bottom) {
-    return zor_test::HuffPack(zor_test::WriteBmp24(1280, 720, Sky(top, bottom).px));
-  };
   for (zor_test::ArcMember m : std::vector<zor_test::ArcMember>{
-           {"bgmm_bk.cmp", sky(Opaque(30, 25, 60), Opaque(90, 60, 110))},
-           {"bgmm_cp.abm", zor_test::WriteBgmChips()},
-           {"bgmm000.abm", zor_test::WriteBgmTracks()},
-           {"sti_bk00.cmp", sky(Opaque(40, 50, 70), Opaque(110, 120, 140))},
-           {"sti_bk01.cmp", sky(Opaque(70, 40, 50), Opaque(150, 110, 120))},
-           {"sti_cp.abm", zor_test::WriteStigmaChips()},
+           {"bgmm_bk.cmp", zor_test::HuffPack(sample::BgmBack())},
+           {"bgmm_cp.abm", sample::BgmChips()},
+           {"bgmm000.abm", sample::BgmTracks()},
+           {"sti_bk00.cmp", zor_test::HuffPack(sample::StigmaBack(0))},
+           {"sti_bk01.cmp", zor_test::HuffPack(sample::StigmaBack(1))},
+           {"sti_cp.abm", sample::StigmaChips()},
            {"k_dwn00.cmp", zor_test::HuffPack(zor_test::WriteStigmaMask())},
            {"eff101a.abm", zor_test::WriteStigmaGlow()}})
     grp.push_back(m);
   // The save and load screen: its backgrounds, parts and dialog.
-  grp.push_back({"save_bk.bmp", zor_test::WriteSaveBack(0)});
-  grp.push_back({"load_bk.bmp", zor_test::WriteSaveBack(1)});
-  for (const char* name : {"save_cp.abm", "load_cp.abm"}) grp.push_back({name, zor_test::WriteSaveParts()});
-  for (const char* name : {"save_yn.abm", "load_yn.abm"}) grp.push_back({name, yesNo});
+  grp.push_back({"save_bk.bmp", sample::SaveBack(0)});
+  grp.push_back({"load_bk.bmp", sample::SaveBack(1)});
+  for (const char* name : {"save_cp.abm", "load_cp.abm"}) grp.push_back({name, sample::SaveParts()});
+  if (sample::AnyLabelFailed()) {
+    std::fprintf(stderr, "zor_makesample: the pictures' words could not all be drawn\n");
+    return 1;
+  }
   ok = zor_test::WriteArchiveFile(dir + "/GRP.QVA", grp) && ok;
   // The story's music is also the music room's first track; the room's other seven follow it.
   std::vector<zor_test::ArcMember> bgm = {{"BGM01.ogg", Ogg(220, 4.0, 2)}};
