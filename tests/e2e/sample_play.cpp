@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,7 +61,9 @@ Playthrough Play(std::string timeline, const std::string& maxMs, std::vector<std
   p.dir = zor_test::MakeTempFolder("sample");
   const fs::path sample = fs::path(ZOR_BUILD_DIR) / "sample";
   // A loose script file is read before the archive's member of that name.
-  if (!opening.empty()) EXPECT_TRUE(zor_test::WriteScriptTxt(p.dir, "START", zor_test::ScriptText(opening)));
+  if (!opening.empty()) {
+    EXPECT_TRUE(zor_test::WriteScriptTxt(p.dir, "START", zor_test::ScriptText(opening)));
+  }
   if (!seen.empty()) {
     std::vector<zor_test::GlobalDatRecord> records;
     for (const std::string& name : seen) records.push_back(zor_test::GlobalInt(name, 1));
@@ -101,6 +105,20 @@ bool Near(std::array<int, 3> got, std::array<int, 3> want, int tol) {
 
 std::string Str(std::array<int, 3> c) {
   return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+}
+
+double ContrastRatio(std::array<int, 3> a, std::array<int, 3> b) {
+  auto luminance = [](std::array<int, 3> c) {
+    double l = 0;
+    const double weight[3] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+      const double s = c[i] / 255.0;
+      l += weight[i] * (s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4));
+    }
+    return l;
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 void ExpectLikeGolden(const Playthrough& p, const std::string& shot, const std::string& golden) {

@@ -49,6 +49,8 @@ std::vector<std::u8string> IntoTheStory();
 // Colours drawn by the sample generator, each channel within a tolerance for the blends.
 bool Near(std::array<int, 3> got, std::array<int, 3> want, int tol = 12);
 std::string Str(std::array<int, 3> c);
+// The contrast ratio of two colours as legibility guidelines measure it (1 .. 21).
+double ContrastRatio(std::array<int, 3> a, std::array<int, 3> b);
 
 // A reviewed frame of the sample, compared within a tolerance (blends may round differently);
 // the frame of this run is left beside the build to look at.

@@ -16,7 +16,8 @@ namespace {
 using namespace zor_sample;
 
 const std::string kTitle = "title Halvenmoor\nscreen CBlandLogo open\nscreen CBlandLogo 0\n";
-const std::array<int, 3> kStartFace = {120, 60, 60}, kHovered = {250, 230, 160}, kQuitFace = {90, 90, 90};
+const std::array<int, 3> kStartFace = {120, 60, 60}, kHovered = {170, 50, 40}, kQuitFace = {90, 90, 90};
+const std::array<int, 3> kWhite = {255, 255, 255};
 const std::array<int, 3> kMoon = {250, 240, 200};
 
 TEST(SamplePlaythrough, TheTitleShowsItsPictureAndButtonsAndFollowsTheMouse) {
@@ -33,6 +34,26 @@ TEST(SamplePlaythrough, TheTitleShowsItsPictureAndButtonsAndFollowsTheMouse) {
   EXPECT_TRUE(Near(hover.At(560, 515), title.At(560, 515), 0)) << "the other buttons stay";
   EXPECT_TRUE(Near(left.At(560, 455), kStartFace)) << "leaving the button returns it to its first cell";
   ExpectLikeGolden(p, "title", "sample_title");
+  ExpectLikeGolden(p, "hover", "sample_title_hover");
+}
+
+// Every button of the title, hovered, keeps its white caption legible: the face against white at
+// least 4.5 : 1, and the caption's glyphs there.
+TEST(SamplePlaythrough, TheTitlesHoveredButtonsKeepTheirCaptionsLegible) {
+  std::string t;
+  for (int i = 0; i < 4; ++i) {
+    const std::string y = std::to_string(455 + 60 * i), at = std::to_string(3500 + 300 * i);
+    t += at + " move 640 " + y + "\n" + std::to_string(3500 + 300 * i + 200) + " capture @b" + std::to_string(i) + "\n";
+  }
+  Playthrough p = Play(t, "5000");
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  for (int i = 0; i < 4; ++i) {
+    const Frame f = p.Shot("b" + std::to_string(i));
+    ASSERT_TRUE(f.ok) << i;
+    const auto face = f.At(550, 440 + 60 * i);
+    EXPECT_GE(ContrastRatio(face, kWhite), 4.5) << "button " << i << ": " << Str(face);
+    EXPECT_GT(f.BrightIn(580, 440 + 60 * i, 140, 30), 40) << "its caption, button " << i;
+  }
 }
 
 
@@ -138,7 +159,13 @@ TEST(SamplePlaythrough, TheBacklogAndTheQuickSaveAndLoadOfTheWindowsButtons) {
   for (int y = 40; y < 160; ++y)
     for (int x = 60; x < 460; ++x) lines += !Near(log.At(x, y), closed.At(x, y), 40);
   EXPECT_GT(lines, 300) << "the backlog's lines over the sky, gone once it is closed";
-  EXPECT_TRUE(Near(log.At(60, 650), {70, 110, 60}, 30)) << "the moor without the window: " << Str(log.At(60, 650));
+  // The moor darkened towards the backlog's night blue (by 32 %), without the window; the five
+  // buttons along the bottom with their words.
+  EXPECT_TRUE(Near(log.At(60, 650), {0, 37, 0})) << "the moor darkened, without the window: " << Str(log.At(60, 650));
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_TRUE(Near(log.At(545 + 148 * k, 668), {50, 60, 100})) << "button " << k << ": " << Str(log.At(545 + 148 * k, 668));
+    EXPECT_GT(log.BrightIn(540 + 148 * k, 664, 112, 40), 20) << "button " << k << "'s word";
+  }
   EXPECT_FALSE(Near(closed.At(60, 650), log.At(60, 650), 10)) << "the window back";
   EXPECT_GT(closed.BrightIn(80, 588, 400, 28), 40) << "the question again";
   EXPECT_GT(closed.BrightIn(0, 0, 700, 400, 235), 20) << "the snow falls on the moor";
@@ -196,6 +223,63 @@ TEST(SamplePlaythrough, TheTitlesButtonsStartTheStoryOrAskToQuit) {
     EXPECT_EQ(p.result.status, 0) << p.result.output;
     EXPECT_EQ(p.transcript, kTitle + c.after + "exit 0\n") << c.y;
   }
+}
+
+// From the title into the story; on its second line the menu's return to the title, answered
+// yes in the box that asks: the title again, with nothing of the story left, whose first button
+// starts the story again.
+TEST(SamplePlaythrough, TheMenuReturnsToTheTitleWhichStartsTheStoryAgain) {
+  Playthrough p = Play("3500 move 640 455\n3700 click 640 455\n5500 click 640 300\n6300 menu 112\n7000 capture @ask\n"
+                       "7100 move 576 410\n7300 click 576 410\n8600 capture @title\n8700 move 640 455\n8900 click 640 455\n"
+                       "10500 capture @again\n",
+                       "11000");
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  EXPECT_EQ(p.transcript, kTitle + kOpening + zor_test::Utf8(u8"text トマス | 行ってみようか、それとも引き返そうか。\n") +
+                              "screen CMsgMode open\nscreen CMsgMode 1\n" + kOpening + "exit 0\n");
+  const Frame ask = p.Shot("ask"), title = p.Shot("title"), again = p.Shot("again");
+  ASSERT_TRUE(ask.ok && title.ok && again.ok);
+  EXPECT_GT(ask.BrightIn(300, 200, 680, 70), 200) << "the box's question";
+  EXPECT_TRUE(Near(title.At(980, 170), kMoon)) << "the title's moon: " << Str(title.At(980, 170));
+  EXPECT_TRUE(Near(title.At(560, 455), kStartFace)) << "its buttons: " << Str(title.At(560, 455));
+  EXPECT_TRUE(Near(title.At(60, 650), {30, 40, 35})) << "no window left on the hills: " << Str(title.At(60, 650));
+  EXPECT_EQ(title.BrightIn(80, 588, 400, 28), 0) << "none of the story's text";
+  EXPECT_TRUE(Near(again.At(20, 650), {70, 110, 60})) << "the moor again: " << Str(again.At(20, 650));
+  EXPECT_GT(again.BrightIn(80, 588, 400, 28), 40) << "its first line again";
+  ExpectLikeGolden(p, "ask", "sample_to_title_box");
+}
+
+// The window's auto button lights and the story goes on by itself: the second line and the
+// choice come without a click.
+TEST(SamplePlaythrough, TheWindowsAutoButtonTurnsAutoModeOn) {
+  Playthrough p = Play("4000 move 1032 476\n4200 click 1032 476\n4500 capture @lit\n4600 move 640 300\n8800 capture @later\n",
+                       "9000", IntoTheStory());
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  EXPECT_EQ(p.transcript, kTitle + kToTheChoice + "exit 0\n");
+  const Frame lit = p.Shot("lit"), later = p.Shot("later");
+  ASSERT_TRUE(lit.ok && later.ok);
+  EXPECT_TRUE(Near(lit.At(1006, 466), {230, 180, 70})) << "the lit button: " << Str(lit.At(1006, 466));
+  EXPECT_TRUE(Near(later.At(1006, 466), {230, 180, 70})) << "lit while auto mode is on: " << Str(later.At(1006, 466));
+  EXPECT_GT(lit.BrightIn(1000, 460, 64, 32), 10) << "its word";
+}
+
+// A page is typed on a clean window: the window's area is restored before each page, so a short
+// line after a long one leaves nothing of the long one, even where nothing else redraws the scene.
+TEST(SamplePlaythrough, APageIsNotTypedOverTheLastOne) {
+  Playthrough p = Play("5000 capture @long\n5100 click 640 300\n6000 capture @short\n", "6500",
+                       {u8"::START", u8"!  The first statement is not run.", u8"mode(1)", u8"^gsb(SETUP)", u8"bgon(\"BG_ROOM\",0,0)", u8"ud(0)",
+                        u8"[アンナ]扉の奥は、ひどく冷えている。灯りはまだ遠い。\\f", u8"[トマス]寒い。\\f", u8"pause", u8"::END"});
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  const Frame longer = p.Shot("long"), shorter = p.Shot("short");
+  ASSERT_TRUE(longer.ok && shorter.ok);
+  constexpr int kTextX = 80, kTextY = 588;
+  EXPECT_GT(longer.BrightIn(kTextX + 24 * 8, kTextY, 24 * 16, 28), 40) << "the long line";
+  EXPECT_GT(shorter.BrightIn(kTextX, kTextY, 24 * 3, 28), 10) << "the short line";
+  // After the short line the window is as bare as two lines below, where nothing was typed.
+  const auto bare = shorter.At(kTextX + 24 * 10, kTextY + 70);
+  int left = 0;
+  for (int y = kTextY; y < kTextY + 28; ++y)
+    for (int x = kTextX + 24 * 4; x < kTextX + 24 * 24; ++x) left += !Near(shorter.At(x, y), bare, 16);
+  EXPECT_EQ(left, 0) << "nothing of the long line after it (the bare window " << Str(bare) << ")";
 }
 
 }  // namespace
