@@ -182,15 +182,18 @@ Canvas Dawn() {
   return c;
 }
 
-// A full-screen 24-bit bitmap: the screens' backgrounds, a frame along the edge.
-std::vector<uint8_t> ScreenBack(Rgba fill, Rgba edge) {
+// A full-screen 24-bit bitmap: the screens' backgrounds, a frame along the edge, and the screen's
+// name at the top left when it has one.
+std::vector<uint8_t> ScreenBack(Rgba fill, Rgba edge, std::u8string_view title = {}) {
   Canvas c(1280, 720, edge);
   c.Rect(16, 16, 1264, 704, fill);
+  if (!title.empty()) sample::Label(c, 40, 36, 600, 64, title, 40, sample::Align::kLeft);
   return zor_test::WriteBmp24(1280, 720, c.px);
 }
 
 // The galleries' parts picture (696 x 528): the tab images in their normal, hovered and pressed
-// bands of 128 rows, then the page and return buttons' bands of 48 rows.
+// bands of 128 rows, then the page and return buttons' bands of 48 rows (the ten page buttons
+// 48 wide from the left, the return button 128 wide at 480), each with its word.
 std::vector<uint8_t> GalleryParts() {
   Canvas c(696, 528);
   const Rgba bands[6] = {Opaque(60, 80, 120), Opaque(250, 230, 160), Opaque(30, 40, 60),
@@ -198,6 +201,16 @@ std::vector<uint8_t> GalleryParts() {
   for (int y = 0; y < 528; ++y) {
     const int band = y < 384 ? y / 128 : 3 + std::min(2, (y - 384) / 48);
     c.Rect(0, y, 696, y + 1, bands[band]);
+  }
+  for (int s = 0; s < 3; ++s) {
+    const int y = 384 + 48 * s;
+    for (int k = 0; k < 10; ++k) {
+      c.Border(48 * k, y, 48 * k + 48, y + 48, 2, Opaque(200, 180, 120));
+      const std::string n = std::to_string(k + 1);
+      sample::Label(c, 48 * k, y, 48, 48, std::u8string(n.begin(), n.end()), 24);
+    }
+    c.Border(480, y, 608, y + 48, 2, Opaque(200, 180, 120));
+    sample::Label(c, 480, y, 128, 48, u8"戻る", 26);
   }
   return zor_test::WriteAbm32(696, 528, c.px);
 }
@@ -289,11 +302,11 @@ int main(int argc, char** argv) {
       {"msgwnd1.abm", zor_test::WriteConfigWindow()},
       // The ending list's background and the two galleries' pictures.
       {"endm_bk.bmp", ScreenBack(Opaque(220, 210, 190), Opaque(120, 90, 60))},
-      {"cgm_bk0.bmp", ScreenBack(Opaque(30, 40, 60), Opaque(200, 180, 120))},
+      {"cgm_bk0.bmp", ScreenBack(Opaque(30, 40, 60), Opaque(200, 180, 120), u8"CG鑑賞")},
       {"cgm_cp.abm", GalleryParts()},
       {"cgm_no.abm", Abm(Canvas(256, 144, Opaque(70, 70, 80)))},
       {"cgm000.bmp", Thumbnails({EndPicture(), Dawn()})},
-      {"hm_bk0.bmp", ScreenBack(Opaque(50, 30, 40), Opaque(200, 180, 120))},
+      {"hm_bk0.bmp", ScreenBack(Opaque(50, 30, 40), Opaque(200, 180, 120), u8"回想")},
       {"hm_cp.abm", GalleryParts()},
       {"hm_no.abm", Abm(Canvas(256, 144, Opaque(70, 70, 80)))},
       {"hm000.bmp", Thumbnails({EndPicture()})},

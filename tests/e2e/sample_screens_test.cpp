@@ -53,6 +53,8 @@ TEST(SampleScreens, ThePictureGalleryShowsTheSeenPictureInItsViewer) {
   EXPECT_TRUE(Near(view.At(805, 330), {240, 200, 120})) << Str(view.At(805, 330));
   EXPECT_TRUE(Near(view.At(640, 330), {20, 20, 40})) << Str(view.At(640, 330));
   EXPECT_TRUE(Near(extras.At(340, 190), {60, 110, 70})) << "back in the extras: " << Str(extras.At(340, 190));
+  EXPECT_GT(grid.BrightIn(40, 36, 200, 64), 100) << "the gallery's name";
+  ExpectLikeGolden(p, "grid", "sample_picture_gallery");
 }
 
 TEST(SampleScreens, TheSceneReplayPlaysTheSeenScene) {
@@ -67,6 +69,7 @@ TEST(SampleScreens, TheSceneReplayPlaysTheSeenScene) {
   EXPECT_TRUE(Near(replay.At(1000, 400), {50, 30, 40})) << Str(replay.At(1000, 400));
   EXPECT_FALSE(Near(replay.At(300, 150), {50, 30, 40})) << "the scene's tile: " << Str(replay.At(300, 150));
   EXPECT_TRUE(Near(replay.At(700, 200), {50, 30, 40})) << "one scene only: " << Str(replay.At(700, 200));
+  ExpectLikeGolden(p, "replay", "sample_scene_replay");
 }
 
 TEST(SampleScreens, TheEndingListNamesTheEndingReached) {
