@@ -2,6 +2,7 @@
 // with reviewed frames, and probed where the words must be (light glyphs on the dark faces).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 
@@ -19,10 +20,20 @@ std::string Press(int at, int x, int y) {
 // The title's extras button.
 const std::string kToTheExtras = Press(3500, 560, 575);
 
+// The strongest contrast of a pixel of the rectangle against the face at (fx, fy): the words'
+// ink against the face they are drawn on.
+double InkContrast(const Frame& f, int x, int y, int w, int h, int fx, int fy) {
+  double best = 1;
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) best = std::max(best, ContrastRatio(f.At(i, j), f.At(fx, fy)));
+  return best;
+}
+
 TEST(SampleWords, TheSettingsPagesNameTheirTabsItemsAndButtons) {
   Playthrough p = Play(kToTheExtras + Press(4700, 850, 365) + "5800 move 640 620\n6000 capture @page0\n" +
-                           Press(6100, 1132, 59) + "6600 move 640 620\n7000 capture @page1\n",
-                       "7500");
+                           Press(6100, 1132, 59) + "6600 move 640 620\n7000 capture @page1\n7100 move 854 684\n" +
+                           "7400 capture @hover\n",
+                       "7700");
   EXPECT_EQ(p.result.status, 0) << p.result.output;
   EXPECT_EQ(p.transcript, kTitle + "screen CConfigMode open\nexit 0\n");
   const Frame page0 = p.Shot("page0"), page1 = p.Shot("page1");
@@ -36,6 +47,11 @@ TEST(SampleWords, TheSettingsPagesNameTheirTabsItemsAndButtons) {
   }
   EXPECT_GT(page0.BrightIn(1040, 40, 180, 40), 30) << "the other page's tab";
   EXPECT_GT(page1.BrightIn(93, 114, 130, 32), 30) << "the music's volume";
+  // The hovered return button's word stays legible on its lighter face.
+  const Frame hover = p.Shot("hover");
+  ASSERT_TRUE(hover.ok);
+  EXPECT_FALSE(Near(hover.At(796, 658), page1.At(796, 658), 20)) << "hovered: " << Str(hover.At(796, 658));
+  EXPECT_GE(InkContrast(hover, 820, 668, 70, 32, 796, 658), 4.5) << "its word";
   ExpectLikeGolden(p, "page0", "sample_settings_page0");
   ExpectLikeGolden(p, "page1", "sample_settings_page1");
 }
