@@ -61,12 +61,13 @@ void FillWav(SoundChannel& c, uint8_t* dst, int half, bool loops, int which) {
   int got = 0;
   ReadWavPcm(&c.m_Wav, &c, dst, 0, half, &got);
   if (got >= half) return;
+  // A converted loop runs on through the converter: its end and its start are one stream.
   if (loops && SeekWavData(&c.m_Wav) == kWavOk) {
-    c.m_Conv.Reset();
     ReadWavPcm(&c.m_Wav, &c, dst, got, half, &got);
     if (got < half) Fill(dst + got, static_cast<plat::DWORD>(half - got), *c.m_pFormat);
     return;
   }
+  got = DrainConversion(&c, dst, got, half);
   Fill(dst + got, static_cast<plat::DWORD>(half - got), *c.m_pFormat);
   c.m_nEndHalf = which;
 }
@@ -88,6 +89,7 @@ void FillOgg(SoundChannel& c, int ch, uint8_t* dst, int half, bool loops, int wh
       return;
     }
   }
+  got = DrainConversion(&c, dst, got, half);
   Fill(dst + got, static_cast<plat::DWORD>(half - got), *c.m_pFormat);
   c.m_nEndHalf = which;
 }
