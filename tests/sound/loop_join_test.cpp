@@ -1,6 +1,7 @@
 // The join of a looping sound as a channel streams it: a file of another rate than its channel's
 // is converted as one unbroken stream, so its end runs into its start as smoothly as the file's
-// own samples run into each other, exactly as a file at the channel's own rate does.
+// own samples run into each other, exactly as a file at the channel's own rate does; and a
+// converted sound that plays once still ends with its last frames.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +87,24 @@ TEST_F(LoopJoin, AConvertedLoopJoinsAsCleanlyAsANativeOne) {
       EXPECT_LE(join, nativeOggJoin * 5 / 4) << "a native Ogg join bends " << nativeOggJoin;
     }
   }
+}
+
+TEST_F(LoopJoin, AConvertedSoundThatPlaysOnceKeepsItsLastFrames) {
+  // Half a second of a steady level at 44,100 Hz on an effect channel (22,050 Hz): what the
+  // converter holds at the end of the file comes out before the silence.
+  const int ch = SND_SE + 2;
+  std::string path = Put("once.wav", Wav(std::vector<int16_t>(44100, 8000), 44100, 2));
+  ASSERT_EQ(PlayChannelFile(path.c_str(), &g_Sound, ch), 1);
+  ASSERT_TRUE(g_Sound.channels[ch].m_Conv.Active());
+  plat::Sleep(5);
+  std::vector<uint8_t> h = Half(ch, 0);
+  std::vector<int16_t> s(h.size() / 2);
+  std::memcpy(s.data(), h.data(), h.size());
+  int loud = 0;
+  for (size_t i = 0; i < s.size(); i += 2) loud += s[i] > 4000;
+  EXPECT_NEAR(loud, 11025, 2) << "half a second at the channel's rate";
+  EXPECT_EQ(s[20000 * 2], 0) << "then silence";
+  EXPECT_EQ(StopChannel(&g_Sound, ch), 1);
 }
 
 }  // namespace
