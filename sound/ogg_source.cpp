@@ -196,10 +196,3 @@ int SeekOggPcm(OggFile* ogg, SoundChannel* ch, uint32_t frame) {
   // start through the same filter.
   return 1;
 }
-
-int DrainConversion(SoundChannel* ch, uint8_t* dst, int start, int end) {
-  const int block = ch->m_pFormat->nBlockAlign;
-  if (!ch->m_Conv.Active() || end - start < block) return start;
-  const int m = ch->m_Conv.Convert(nullptr, 0, dst + start, (end - start) / block);
-  return m > 0 ? start + m * block : start;
-}

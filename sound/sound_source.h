@@ -45,16 +45,13 @@ int CloseOggStream(SoundChannel* ch, OggFile* ogg);
 // `start` bytes already there; returns the bytes now in the buffer from its beginning (less than
 // a second at the end of the stream or at a damaged page, and never past the music loop end when
 // `loop` is set). What a conversion gives beyond the second is kept for the next call; what it
-// holds at the end of the stream stays in it (see SeekOggPcm and DrainConversion).
+// holds at the end of the stream stays in it: it runs on into the loop start after a seek, and
+// the channel drains it when the sound ends.
 int ReadOggPcm(OggFile* ogg, SoundChannel* ch, int start, int loop);
 // 1, or 0 after its message when the stream cannot seek to the frame (frames of the file). A
 // conversion carries on through the seek: the frames it holds from before it come out first, so
 // that a loop's end runs into its start as one stream.
 int SeekOggPcm(OggFile* ogg, SoundChannel* ch, uint32_t frame);
-// The end of a converted sound that plays once: the frames the converter still holds (its filter
-// delay) into dst + start toward dst + end. Returns start + the bytes written (start when the
-// file is not converted).
-int DrainConversion(SoundChannel* ch, uint8_t* dst, int start, int end);
 int OpenArcSource(SoundChannel* ch, const char* name, ArcSource* src);
 extern const plat::OggCallbacks g_SoundCallbacks;
 
