@@ -45,10 +45,4 @@ int PcmConverter::Convert(const void* in, int inFrames, void* out, int outCapFra
   return n < 0 ? -1 : n;
 }
 
-void PcmConverter::Reset() {
-  if (!ctx_) return;
-  swr_close(ctx_);
-  swr_init(ctx_);
-}
-
 }  // namespace plat

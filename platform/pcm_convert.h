@@ -1,8 +1,8 @@
 #pragma once
 // Converts 8- or 16-bit interleaved PCM of one rate and channel count into 16-bit PCM of another
 // (libswresample), for a sound whose file does not have its channel's format. Frames the
-// converter holds back (its filter delay, or output that did not fit) come out in later calls
-// and in Flush.
+// converter holds back (its filter delay, or output that did not fit) come out in later calls,
+// or at the end of the sound in a call without input.
 #include <cstdint>
 
 struct SwrContext;
@@ -21,10 +21,8 @@ class PcmConverter {
   void Release();
   bool Active() const { return ctx_ != nullptr; }
   // Converts inFrames frames; writes at most outCapFrames frames to out and returns how many,
-  // or -1 on failure.
+  // or -1 on failure. With in null: drains what the converter holds (the end of the sound).
   int Convert(const void* in, int inFrames, void* out, int outCapFrames);
-  // Drops what the converter holds (after a seek the held frames belong to the old position).
-  void Reset();
 
  private:
   ::SwrContext* ctx_ = nullptr;

@@ -245,20 +245,27 @@ void CBGMMode::UpdateHover() {
 int CBGMMode::PlayTrack(int track) {
   if (track < 0 || track >= kBgmTracks) return 0;
   const int previous = m_nPlaying;
-  m_nPlaying = track;
-  char name[16];
-  std::snprintf(name, sizeof name, "%s", g_apszBgmTracks[track]);
-  // Looping in repeat mode, once otherwise; the request stops the music that plays first.
-  // A request can also answer 1 without loading anything: the music switched off (which the
-  // next frame takes up) or a missing file that no archive could hold.
-  const bool started = Sound()->PlaySoundByKind(m_nPlayMode == kRepeat ? 0 : 1, name, "bgm", 0) != 0 &&
-                       (IsBgmPlaying() || !g_bBgmOn);
+  // In all-in-order play a track that cannot play counts as ended and the next one is asked for,
+  // round the eight tracks at most once.
+  const int tries = m_nPlayMode == kAllInOrder ? kBgmTracks : 1;
+  bool started = false;
+  for (int i = 0; i < tries && !started; ++i) {
+    m_nPlaying = (track + i) % kBgmTracks;
+    char name[16];
+    std::snprintf(name, sizeof name, "%s", g_apszBgmTracks[m_nPlaying]);
+    // Looping in repeat mode, once otherwise; the request stops the music that plays first.
+    // A request can also answer 1 without loading anything: the music switched off (which the
+    // next frame takes up) or a missing file that no archive could hold.
+    started = Sound()->PlaySoundByKind(m_nPlayMode == kRepeat ? 0 : 1, name, "bgm", 0) != 0 &&
+              (IsBgmPlaying() || !g_bBgmOn);
+  }
+  if (!started) m_nPlaying = track;
   if (previous != kNone) DrawButton(kFirstTrack + previous, false);
-  DrawButton(kFirstTrack + track, false);
+  DrawButton(kFirstTrack + m_nPlaying, false);
   if (!started && m_nPlayMode == kAllInOrder) {
-    // A track that cannot be played would be followed by the next one at once, and so round
-    // and round, each asking again (and telling of the missing file each time): the room falls
-    // back to playing the one track, which then counts as ended.
+    // No track can play: all in order would ask for them all again at once, and so round and
+    // round, telling of every missing file each time. The room falls back to playing the one
+    // track, which then counts as ended.
     m_nPlayMode = kOnce;
     DrawButton(kToggleAll, false);
     DrawButton(kToggleRepeat, false);

@@ -49,7 +49,8 @@ class CBGMMode : public IProgMode {
   void UpdateHover();
   void DrawButton(int i, bool pressed);
   void DrawAllButtons();
-  // 1 when the track started; 0 when the request could not start it.
+  // 1 when the track started; 0 when the request could not start it. In all-in-order play a
+  // track that cannot play is passed over for the next one that can.
   int PlayTrack(int track);
   void SetPlayMode(int mode);
   // Each 0 when a pump ended the screen (a close request) part way.

@@ -91,6 +91,9 @@ int PlayChannelFile(const char* file, SoundManager* sm, int ch);
 int FillChannelHalf(SoundManager* sm, int ch, int n);
 int StopChannel(SoundManager* sm, int ch);
 int SetChannelVolume(int atten, int ch, SoundManager* sm);
+// The same without a message for a failed change (the screens' music fades report none); the
+// transcript line is written either way.
+plat::HRESULT ApplyChannelAtten(int atten, int ch, SoundManager* sm);
 void StopSound(int ch);
 void StopAllSe();
 void OnSoundEnd(int ch);

@@ -56,17 +56,27 @@ int StartAtten(int ch, const char* file) {
   }
 }
 
+// The end of a converted sound that plays once: the frames the converter still holds (its filter
+// delay) into dst + start toward dst + end. Returns start + the bytes written.
+int DrainConversion(SoundChannel& c, uint8_t* dst, int start, int end) {
+  const int block = c.m_pFormat->nBlockAlign;
+  if (!c.m_Conv.Active() || end - start < block) return start;
+  const int m = c.m_Conv.Convert(nullptr, 0, dst + start, (end - start) / block);
+  return m > 0 ? start + m * block : start;
+}
+
 // The WAV half: the rest of a short read is the data's start again (looping) or silence.
 void FillWav(SoundChannel& c, uint8_t* dst, int half, bool loops, int which) {
   int got = 0;
   ReadWavPcm(&c.m_Wav, &c, dst, 0, half, &got);
   if (got >= half) return;
+  // A converted loop runs on through the converter: its end and its start are one stream.
   if (loops && SeekWavData(&c.m_Wav) == kWavOk) {
-    c.m_Conv.Reset();
     ReadWavPcm(&c.m_Wav, &c, dst, got, half, &got);
     if (got < half) Fill(dst + got, static_cast<plat::DWORD>(half - got), *c.m_pFormat);
     return;
   }
+  got = DrainConversion(c, dst, got, half);
   Fill(dst + got, static_cast<plat::DWORD>(half - got), *c.m_pFormat);
   c.m_nEndHalf = which;
 }
@@ -88,6 +98,7 @@ void FillOgg(SoundChannel& c, int ch, uint8_t* dst, int half, bool loops, int wh
       return;
     }
   }
+  got = DrainConversion(c, dst, got, half);
   Fill(dst + got, static_cast<plat::DWORD>(half - got), *c.m_pFormat);
   c.m_nEndHalf = which;
 }

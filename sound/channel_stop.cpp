@@ -40,18 +40,23 @@ plat::LONG AttenToVolume(int atten) {
   return -(atten * atten) / 2;
 }
 
-int SetChannelVolume(int atten, int ch, SoundManager* sm) {
-  if (!ValidChannel(ch)) return 0;
+plat::HRESULT ApplyChannelAtten(int atten, int ch, SoundManager* sm) {
+  if (!ValidChannel(ch)) return plat::DS_OK;
   SoundChannel& c = sm->channels[ch];
   atten = std::clamp(atten, 0, 100);
   const int before = c.m_nAtten;
   c.m_nAtten = atten;
-  if (!c.m_pBuffer) return 0;
+  if (!c.m_pBuffer) return plat::DS_OK;
   plat::HRESULT hr = c.m_pBuffer->SetVolume(AttenToVolume(atten));
-  if (hr != plat::DS_OK) plat::MessageBox(g_hWnd, "ボリュームを変更できませんでした。", "エラー", plat::MB_OK);
   // What a sound is heard at: a start, each step of a fade, a ducking or a settings change.
   if (c.m_szFile[0] && atten != before)
     plat::headless::Transcript("sound " + std::to_string(ch) + " atten " + std::to_string(atten));
+  return hr;
+}
+
+int SetChannelVolume(int atten, int ch, SoundManager* sm) {
+  plat::HRESULT hr = ApplyChannelAtten(atten, ch, sm);
+  if (hr != plat::DS_OK) plat::MessageBox(g_hWnd, "ボリュームを変更できませんでした。", "エラー", plat::MB_OK);
   return hr;
 }
 

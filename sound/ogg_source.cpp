@@ -166,12 +166,9 @@ int ReadOggPcm(OggFile* ogg, SoundChannel* ch, int start, int loop) {
     int64_t need = static_cast<int64_t>(want - n) / block * ogg->m_nRate / ch->m_pFormat->nSamplesPerSec + 32;
     int64_t ask = std::min<int64_t>(std::min<int64_t>(kScratchBytes / streamBlock, need) * streamBlock, streamBudget);
     long r = ask > 0 ? ogg->m_Stream.Read(ch->m_abScratch, static_cast<int>(ask)) : 0;
-    if (r <= 0) {
-      // What the converter still holds belongs before the end.
-      int m = ch->m_Conv.Convert(nullptr, 0, ch->m_abPcm + n, room);
-      if (m > 0) n += m * block;
-      break;
-    }
+    // The end of the stream (or a damaged page): what the converter still holds stays in it, to
+    // run on into the loop start after a seek, or to be drained when the sound ends.
+    if (r <= 0) break;
     int frames = static_cast<int>(r / streamBlock);
     ch->m_nFrames += static_cast<uint32_t>(frames);
     if (streamBudget != INT64_MAX) streamBudget -= r;
@@ -195,6 +192,7 @@ int SeekOggPcm(OggFile* ogg, SoundChannel* ch, uint32_t frame) {
   }
   ch->m_nFrames = frame;
   ch->m_nCarry = 0;
-  ch->m_Conv.Reset();
+  // The converter keeps what it holds: a loop is one unbroken stream, its end running into its
+  // start through the same filter.
   return 1;
 }

@@ -38,11 +38,8 @@ class SoundCalls final : public GameSound {
   // level over the player's attenuation (a failure is not reported), then forgotten.
   void MarkVoiceFinished() override { g_Sound.channels[2].m_bFinished = 1; }
   void SetBgmFadeLevel(int level) override {
-    SoundChannel& c = g_Sound.channels[0];
-    if (!c.m_pBuffer) return;
-    int a = std::min(100, g_nBgmAtten + (100 - g_nBgmAtten) * level / 255);
-    c.m_nAtten = a;
-    c.m_pBuffer->SetVolume(AttenToVolume(a));
+    if (!g_Sound.channels[SND_BGM].m_pBuffer) return;
+    ApplyChannelAtten(std::min(100, g_nBgmAtten + (100 - g_nBgmAtten) * level / 255), SND_BGM, &g_Sound);
   }
   void ForgetBgm() override {
     g_BgmState.mode = 0;

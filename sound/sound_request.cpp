@@ -213,9 +213,9 @@ int PlaySoundByKind(int onceOrMode, char* name, const char* kind, int slot) {
   const std::string dir = std::string(g_szBaseDir) + "\\" + (ch == SND_ENV ? "se" : kind) + "\\";
   const std::string oggPath = dir + ogg, wavPath = dir + wav;
 
+  // An archive missing from the game's folder stays closed and finds no member: a name found
+  // nowhere else is told missing, as for an archive without it.
   CArc* arc = ch == SND_BGM ? g_pBgmArc : ch == SND_VOICE ? nullptr : g_pSeArc;
-  // An archive that is missing from the game's folder stays closed: it counts as none.
-  if (arc && !arc->IsOpen()) arc = nullptr;
   if (ch == SND_VOICE) {
     if (!g_pCvArcOpen.load() && g_pCvArc && g_pCvArc->Reopen()) g_pCvArcOpen.store(g_pCvArc);
     arc = g_pCvArcOpen.load();

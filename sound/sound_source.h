@@ -44,9 +44,13 @@ int CloseOggStream(SoundChannel* ch, OggFile* ogg);
 // Decodes at most one second of the channel's format into the channel's PCM buffer behind
 // `start` bytes already there; returns the bytes now in the buffer from its beginning (less than
 // a second at the end of the stream or at a damaged page, and never past the music loop end when
-// `loop` is set). What a conversion gives beyond the second is kept for the next call.
+// `loop` is set). What a conversion gives beyond the second is kept for the next call; what it
+// holds at the end of the stream stays in it: it runs on into the loop start after a seek, and
+// the channel drains it when the sound ends.
 int ReadOggPcm(OggFile* ogg, SoundChannel* ch, int start, int loop);
-// 1, or 0 after its message when the stream cannot seek to the frame (frames of the file).
+// 1, or 0 after its message when the stream cannot seek to the frame (frames of the file). A
+// conversion carries on through the seek: the frames it holds from before it come out first, so
+// that a loop's end runs into its start as one stream.
 int SeekOggPcm(OggFile* ogg, SoundChannel* ch, uint32_t frame);
 int OpenArcSource(SoundChannel* ch, const char* name, ArcSource* src);
 extern const plat::OggCallbacks g_SoundCallbacks;
@@ -81,6 +85,7 @@ int32_t SeekWavData(WavFile* wav);
 int32_t ReadWavData(WavFile* wav, uint8_t* dst, int start, int end, int* count);
 void CloseWav(WavFile* wav);
 // The same in the channel's format (converted when the file differs): *count := start + bytes.
+// At the end of the data a conversion keeps what it holds, as the Ogg reader's does.
 int32_t ReadWavPcm(WavFile* wav, SoundChannel* ch, uint8_t* dst, int start, int end, int* count);
 // Whether the file's data can be played on the channel (PCM of 8 or 16 bits; converted when its
 // rate or channels differ). Sets up the channel's converter.

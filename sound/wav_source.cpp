@@ -142,11 +142,10 @@ int32_t ReadWavPcm(WavFile* w, SoundChannel* ch, uint8_t* dst, int start, int en
     int64_t raw = std::min<int64_t>({kScratchBytes / inBlock, need, w->m_nDataLeft / inBlock}) * inBlock;
     int got = 0;
     if (raw > 0 && ReadWavData(w, ch->m_abScratch, 0, static_cast<int>(raw), &got) != kWavOk) return kWavFail;
-    int m = got > 0 ? ch->m_Conv.Convert(ch->m_abScratch, got / inBlock, dst + n, room)
-                    : ch->m_Conv.Convert(nullptr, 0, dst + n, room);  // the frames it still holds
+    if (got / inBlock <= 0) break;  // the end of the data
+    int m = ch->m_Conv.Convert(ch->m_abScratch, got / inBlock, dst + n, room);
     if (m < 0) return kWavFail;
     n += m * block;
-    if (got <= 0 && m == 0) break;
   }
   *count = n;
   return kWavOk;

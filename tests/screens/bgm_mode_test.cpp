@@ -233,7 +233,29 @@ TEST_F(BGMModeTest, TheTogglesSwitchBetweenTheModesAndBackToOnce) {
                                      CBGMMode::kAllInOrder}));
 }
 
-TEST_F(BGMModeTest, ATrackThatCannotPlayDropsAllInOrderToOneTrack) {
+TEST_F(BGMModeTest, AllInOrderGoesPastATrackThatCannotPlay) {
+  Start();
+  WritePictures();
+  GameMusic("bgm12");
+  music.missing.insert("bgm03");
+  for (bool loosely : {false, true}) {
+    SCOPED_TRACE(loosely ? "answered 1, nothing loaded" : "answered 0");
+    music.missingLoosely = loosely;
+    music.plays.clear();
+    uint32_t next = 0, skipped = 0, toggle = 0;
+    Probe({{1000, [&] { next = At(7); skipped = At(6); toggle = At(0); }}});
+    // "bgm02" at 450 ms ends at 850 ms; "bgm03" counts as ended at once and "bgm04" plays.
+    Timeline(Click(200, 0) + Click(400, 5) + "600 move 640 700\n1200 rclick 640 700\n");
+    RunRoom();
+    EXPECT_EQ(BgmPlays(), (std::vector<std::string>{"bgm02 once", "bgm03 once", "bgm04 once", "bgm12 loop"}));
+    EXPECT_EQ(next, Shown(7, 2));
+    EXPECT_EQ(skipped, Shown(6, 0));
+    EXPECT_EQ(toggle, Shown(0, 2)) << "all in order stays on";
+    EXPECT_EQ(room.m_nPlayMode, CBGMMode::kAllInOrder);
+  }
+}
+
+TEST_F(BGMModeTest, WhenNoTrackCanPlayAllInOrderDropsToOneTrack) {
   Start();
   WritePictures();
   GameMusic("bgm12");
@@ -246,8 +268,11 @@ TEST_F(BGMModeTest, ATrackThatCannotPlayDropsAllInOrderToOneTrack) {
     Probe({{1000, [&] { lit = At(7); toggle = At(0); }}});
     Timeline(Click(200, 0) + Click(400, 7) + "600 move 640 700\n1200 rclick 640 700\n");
     RunRoom();
-    // One request, not one per pass for ever; the room at rest again.
-    EXPECT_EQ(BgmPlays(), (std::vector<std::string>{"bgm04 once", "bgm12 loop"}));
+    // Each track asked for once, round from the chosen one, not once per pass for ever; the
+    // room at rest again.
+    EXPECT_EQ(BgmPlays(), (std::vector<std::string>{"bgm04 once", "bgm05 once", "bgm06 once", "bgm07 once",
+                                                    "bgm08 once", "bgm01 once", "bgm02 once", "bgm03 once",
+                                                    "bgm12 loop"}));
     EXPECT_EQ(lit, Shown(7, 0));
     EXPECT_EQ(toggle, Shown(0, 0));
     EXPECT_EQ(room.m_nPlayMode, CBGMMode::kOnce);

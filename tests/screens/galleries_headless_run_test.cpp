@@ -1,16 +1,19 @@
 // The real binary on the headless back end: the story opens the scene replay gallery, the player
-// chooses an unlocked scene, and the story goes on by the value the gallery left in reg.
+// chooses an unlocked scene, and the story goes on by the value the gallery left in reg; the
+// story's music fades out with the gallery's picture, every step in the transcript.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/png_writer.h"
 #include "tests/support/gallery_list_writer.h"
 #include "tests/support/picture_writer.h"
 #include "tests/support/run_process.h"
 #include "tests/support/screen_picture_writer.h"
+#include "tests/support/sound_writer.h"
 #include "tests/support/text.h"
 
 namespace {
@@ -19,14 +22,19 @@ using namespace zor_test;
 
 Pixels Solid(int w, int h, Rgba c) { return Pixels(static_cast<size_t>(w) * h, c); }
 
-TEST(GalleriesHeadlessRun, AChosenSceneSendsTheStoryOnByItsValue) {
-  const std::string dir = MakeTempFolder("galleries");
+// The gallery's pictures and its list of two scenes, the first unlockable.
+void WriteGallery(const std::string& dir) {
   WriteFileBytes(dir + "/grp/hm_bk0.bmp", WriteBmp24(1280, 720, Solid(1280, 720, {60, 40, 30, 0})));
   WriteFileBytes(dir + "/grp/hm_cp.abm", WriteAbm32(696, 528, Solid(696, 528, {200, 90, 200, 255})));
   WriteFileBytes(dir + "/grp/hm000.bmp", WriteBmp24(768, 432, Solid(768, 432, {80, 180, 220, 0})));
   WriteFileBytes(dir + "/grp/hm_no.abm", WriteAbm32(256, 144, Solid(256, 144, {90, 90, 90, 255})));
   WriteFileBytes(dir + "/hmlist00.dat", WriteHmList({{"hm_a", 7}, {"hm_b", 8}}));
   std::filesystem::create_directories(dir + "/txt");
+}
+
+TEST(GalleriesHeadlessRun, AChosenSceneSendsTheStoryOnByItsValue) {
+  const std::string dir = MakeTempFolder("galleries");
+  WriteGallery(dir);
   // The story unlocks the first scene, opens the gallery and tells what came back.
   std::ofstream(dir + "/txt/START.TXT", std::ios::binary)
       << "::START\r\nskipped\r\n%dbg=1\r\nglobal(%hm_a,1)\r\nfloat(4)\r\n^if(%reg==7)\r\ndebug(\"replay_seven\")\r\n"
@@ -54,6 +62,33 @@ TEST(GalleriesHeadlessRun, AChosenSceneSendsTheStoryOnByItsValue) {
   EXPECT_EQ(page.pixels[400 * 1280 + 300] & 0xFFFFFF, back);  // no third entry, no slot
   std::filesystem::copy_file(dir + "/hm.png", std::filesystem::temp_directory_path() / "zor_replay_page.png",
                              std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(GalleriesHeadlessRun, AChosenSceneFadesTheMusicOutWithEveryStepWritten) {
+  const std::string dir = MakeTempFolder("galleries_music");
+  WriteGallery(dir);
+  std::filesystem::create_directories(dir + "/bgm");
+  WriteHostFile(dir + "/bgm/bgm12.ogg", WriteOgg(Tone(3 * 44100, 44100, 2, 150, 4000), 44100, 2));
+  std::ofstream(dir + "/txt/START.TXT", std::ios::binary)
+      << "::START\r\nskipped\r\nbgmon(\"bgm12\")\r\nglobal(%hm_a,1)\r\nfloat(4)\r\npause\r\n::END\r\n";
+  ProcessResult result = RunHeadlessGame(ZOR_BINARY, dir, "6000 move 300 200\n6300 click 300 200\n9000 close\n");
+  EXPECT_EQ(result.status, 0) << result.output;
+  const std::string transcript = ReadTextFile(dir + "/transcript.txt");
+  std::vector<std::string> lines;
+  std::istringstream in(transcript);
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind("sound 0 ", 0) == 0 || l.rfind("screen CHMode", 0) == 0) lines.push_back(l);
+  // The start reports the player's music attenuation s; each of the fade's seven steps its own
+  // level over it; then the music stops with the gallery.
+  ASSERT_GE(lines.size(), 2u) << transcript;
+  ASSERT_EQ(lines[1].rfind("sound 0 atten ", 0), 0u) << transcript;
+  const int s = std::stoi(lines[1].substr(14));
+  std::vector<std::string> want = {"sound 0 bgm12.ogg", lines[1], "screen CHMode open"};
+  for (int k = 31; k <= 223; k += 32) want.push_back("sound 0 atten " + std::to_string(s + (100 - s) * k / 255));
+  want.push_back("sound 0 stop");
+  want.push_back("screen CHMode 0");
+  EXPECT_EQ(lines, want) << transcript;
   std::filesystem::remove_all(dir);
 }
 

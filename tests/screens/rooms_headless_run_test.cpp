@@ -1,6 +1,7 @@
 // The real binary on the headless back end with the null sound device: the story opens the
-// music room (all in order advances through the tracks and wraps, repeat keeps a track going,
-// stop stops it, leaving starts the game's music again) and the status screen (the gauges move
+// music room (all in order advances through the tracks, wraps and passes over a missing one,
+// repeat keeps a track going, stop stops it, leaving starts the game's music again, every step of
+// the music's fades is written in the transcript) and the status screen (the gauges move
 // to the script's values, OK returns after the animation and the values are committed). Both
 // pictures are captured for review.
 #include <gtest/gtest.h>
@@ -149,32 +150,47 @@ TEST(RoomsHeadlessRun, TheMusicRoomAdvancesRepeatsStopsAndGivesTheGameItsMusicBa
   std::filesystem::remove_all(r.dir);
 }
 
-TEST(RoomsHeadlessRun, AMissingTrackIsToldOnceAndAllInOrderStopsThere) {
-  // The music archive holds only the story's music; "bgm04" is nowhere. In all-in-order mode
-  // "bgm03" plays, then "bgm04" is asked for once, told missing, and the room rests.
+TEST(RoomsHeadlessRun, AMissingTrackIsToldAndAllInOrderGoesOnToTheNextWithEveryFadeStepWritten) {
+  // The music archive holds only the story's music; "bgm03" is nowhere. In all-in-order mode
+  // "bgm02" plays, "bgm03" is told missing and counts as ended, and "bgm04" plays until the
+  // player leaves.
   const std::string script =
       "::START\r\nskipped\r\nbgmon(\"bgm12\")\r\nfloat(5)\r\ntitle(\"left\")\r\npause\r\n::END\r\n";
-  const std::string timeline = "6000 move " + Centre(0) + "\n6050 click " + Centre(0) + "\n6300 move " + Centre(6) +
-                               "\n6350 click " + Centre(6) + "\n6500 move 640 700\n14000 rclick 640 700\n17000 quit\n";
+  const std::string timeline = "6000 move " + Centre(0) + "\n6050 click " + Centre(0) + "\n6300 move " + Centre(5) +
+                               "\n6350 click " + Centre(5) + "\n6500 move 640 700\n9400 rclick 640 700\n12000 quit\n";
   GameRun r = RunGame("music_room_missing", script, timeline, [](const std::string& dir) {
     WriteFileBytes(dir + "/grp/bgmm_bk.bmp", WriteLogoBmp(kRoomBack));
     WriteFileBytes(dir + "/grp/bgmm_cp.abm", WriteBgmChips());
     WriteFileBytes(dir + "/grp/bgmm000.abm", WriteBgmTracks());
     std::filesystem::create_directories(dir + "/bgm");
-    WriteHostFile(dir + "/bgm/bgm03.ogg", Track(1.0, 300));
+    WriteHostFile(dir + "/bgm/bgm02.ogg", Track(1.0, 300));
+    WriteHostFile(dir + "/bgm/bgm04.ogg", Track(1.0, 400));
     WriteArchiveFile(dir + "/BGM.QVA", {{"bgm12.ogg", Track(3.0, 150)}});
   });
   EXPECT_EQ(r.result.status, 0) << r.result.output;
   std::vector<std::string> lines;
   for (const std::string& l : Lines(r.transcript, ""))
-    if ((l.rfind("sound 0 ", 0) == 0 && l.rfind("sound 0 atten", 0) != 0) || l.rfind("screen CBGMMode", 0) == 0 ||
-        l.rfind("box ", 0) == 0)
+    if (l.rfind("sound 0 ", 0) == 0 || l.rfind("screen CBGMMode", 0) == 0 || l.rfind("box ", 0) == 0)
       lines.push_back(l);
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "sound 0 bgm12.ogg", "screen CBGMMode open", "sound 0 stop", "sound 0 bgm03.ogg",
-                       "sound 0 stop", Utf8(u8"box 警告 | 「 bgm04 」　サウンドファイルオープンに失敗しました。"),
-                       "sound 0 bgm12.ogg", "screen CBGMMode 0"}))
-      << r.transcript;
+  // Every start reports the player's music attenuation s; each of the seven steps of a fade out
+  // of the room (the game's music on entry, the room's track on leaving) reports its own.
+  ASSERT_GE(lines.size(), 2u) << r.transcript;
+  ASSERT_EQ(lines[1].rfind("sound 0 atten ", 0), 0u) << r.transcript;
+  const int s = std::stoi(lines[1].substr(14));
+  const std::string start = "sound 0 atten " + std::to_string(s);
+  std::vector<std::string> fade;
+  for (int k = 31; k <= 223; k += 32) fade.push_back("sound 0 atten " + std::to_string(s + (100 - s) * k / 255));
+  std::vector<std::string> want = {"sound 0 bgm12.ogg", start, "screen CBGMMode open"};
+  want.insert(want.end(), fade.begin(), fade.end());
+  for (const std::string& l :
+       {std::string("sound 0 stop"), std::string("sound 0 bgm02.ogg"), start, std::string("sound 0 stop"),
+        Utf8(u8"box 警告 | 「 bgm03 」　サウンドファイルオープンに失敗しました。"), std::string("sound 0 bgm04.ogg"), start})
+    want.push_back(l);
+  want.insert(want.end(), fade.begin(), fade.end());
+  for (const std::string& l : {std::string("sound 0 stop"), std::string("sound 0 bgm12.ogg"), start,
+                               std::string("screen CBGMMode 0")})
+    want.push_back(l);
+  EXPECT_EQ(lines, want) << r.transcript;
   std::filesystem::remove_all(r.dir);
 }
 

@@ -55,6 +55,19 @@ GameRun Play(const std::string& dir, std::string timeline) {
   return r;
 }
 
+// The transcript without its message boxes: the game folder holds no SE.QVA, so the save
+// screen's system voices are told missing in between its lines.
+std::string WithoutBoxes(const std::string& transcript) {
+  std::string out;
+  for (size_t at = 0; at < transcript.size();) {
+    size_t end = transcript.find('\n', at);
+    end = end == std::string::npos ? transcript.size() : end + 1;
+    if (transcript.compare(at, 4, "box ") != 0) out += transcript.substr(at, end - at);
+    at = end;
+  }
+  return out;
+}
+
 plat::Picture Png(const std::string& path) {
   plat::Picture p;
   EXPECT_TRUE(plat::ReadPng(path, &p)) << path;
@@ -106,7 +119,8 @@ TEST(SaveModeHeadlessRun, ASavedSlotComesBackOnTheLoadScreenAndLoadsItsScene) {
                        "7600 click 640 300\n"
                        "8600 quit\n");
   EXPECT_EQ(first.result.status, 0) << first.result.output;
-  EXPECT_NE(first.transcript.find("screen CSaveMode open\nscreen CSaveMode 5\n"), std::string::npos) << first.transcript;
+  EXPECT_NE(WithoutBoxes(first.transcript).find("screen CSaveMode open\nscreen CSaveMode 5\n"), std::string::npos)
+      << first.transcript;
   // The slot file holds the typed comment; the thumbnails are 560 x 315 pictures.
   const std::vector<uint8_t> slot = FileBytes(dir + "/save/file05.dat");
   ASSERT_GE(slot.size(), 112u);
@@ -144,7 +158,7 @@ TEST(SaveModeHeadlessRun, ASavedSlotComesBackOnTheLoadScreenAndLoadsItsScene) {
                         "8700 capture CAPDIR/loaded.png\n"
                         "9000 quit\n");
   EXPECT_EQ(second.result.status, 0) << second.result.output;
-  EXPECT_NE(second.transcript.find("screen CSaveMode open\nscreen CSaveMode 5\n"), std::string::npos)
+  EXPECT_NE(WithoutBoxes(second.transcript).find("screen CSaveMode open\nscreen CSaveMode 5\n"), std::string::npos)
       << second.transcript;
   const plat::Picture open = Png(dir + "/load_open.png");
   // Opened on page 1 (the newest save's): slot 5's date and comment, its mark, its thumbnail.

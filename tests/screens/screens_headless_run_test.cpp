@@ -50,12 +50,16 @@ TEST(ScreensHeadlessRun, TheLogoPlaysThenTheQuitBoxAsksOverTheGame) {
       "9000 close\n9200 capture CAPDIR/box.png\n9300 move 748 410\n9350 click 748 410\n"
       "10000 close\n10200 move 576 410\n10250 click 576 410\n");
   EXPECT_EQ(r.result.status, 0) << r.result.output;
-  EXPECT_EQ(r.transcript,
-            "title Halvenmoor\n"
-            "screen CBlandLogo open\nscreen CBlandLogo 0\n"
-            "screen CMsgMode open\nscreen CMsgMode 2\n"
-            "screen CMsgMode open\nscreen CMsgMode 1\n"
-            "exit 0\n");
+  // The game folder holds no SE.QVA: the logo's jingle and the second box's system voice are
+  // told missing.
+  const std::string missing = Utf8(u8" 」　サウンドファイルオープンに失敗しました。\n");
+  EXPECT_EQ(r.transcript, "title Halvenmoor\n"
+                          "screen CBlandLogo open\n" + Utf8(u8"box 警告 | 「 aa_sys00") + missing +
+                              "screen CBlandLogo 0\n"
+                              "screen CMsgMode open\nscreen CMsgMode 2\n"
+                              "screen CMsgMode open\n" + Utf8(u8"box 警告 | 「 aa_sys03") + missing +
+                              "screen CMsgMode 1\n"
+                              "exit 0\n");
   int whole = 0;
   for (int i = 0; i < 8; ++i) {
     plat::Picture logo;

@@ -200,6 +200,32 @@ TEST_F(SoundCommandsTest, SeoffStopsOneSlotAllOfThemOrNothing) {
   EXPECT_EQ(g_nPendState, PND_NONE);
 }
 
+TEST_F(SoundCommandsTest, AMisspeltNameIsToldWhenItsArchiveIsMissingFromTheGameFolder) {
+  // BGM.QVA and SE.QVA are not in the game folder: the archives stay closed, and a lookup in
+  // them fails as it does in an archive that lacks the member.
+  CArc noBgm, noSe;
+  EXPECT_EQ(noBgm.Open((dir_ / "BGM.QVA").c_str(), 0), 0);
+  EXPECT_EQ(noSe.Open((dir_ / "SE.QVA").c_str(), 0), 0);
+  g_pBgmArc = &noBgm;
+  g_pSeArc = &noSe;
+  Boxes();
+  Cmd(Cmd_seon, "(\"rian\",0,2)");
+  Cmd(Cmd_bgmon, "(\"bgm1\",0)");
+  Cmd(Cmd_envon, "(\"rian\",0)");
+  const std::string failed = "　サウンドファイルオープンに失敗しました。";
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{"警告", "「 rian 」" + failed}, {"警告", "「 bgm1 」" + failed},
+                                       {"警告", "「 rian 」" + failed}}));
+  for (int ch : {SND_BGM, SND_ENV, SND_SE + 2}) EXPECT_EQ(File(ch), "") << ch;
+  // Loose files are still found, and silently.
+  Cmd(Cmd_seon, "(\"rain\",0,2)");
+  Cmd(Cmd_bgmon, "(\"bgm01\",0)");
+  Cmd(Cmd_envon, "(\"rain\",0)");
+  EXPECT_EQ(File(SND_SE + 2), "rain.ogg");
+  EXPECT_EQ(File(SND_BGM), "bgm01.ogg");
+  EXPECT_EQ(File(SND_ENV), "rain.ogg");
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(SoundCommandsTest, CvonPlaysWhenReadingNormallyOrForTheFirstTime) {
   Loose("cv", "ga001.ogg", 44100, 1);
   struct Case {
