@@ -63,8 +63,11 @@ void DrawTimedTransition(int code, int32_t q, CBuffer* target, const CBuffer* ol
     case 17: PixZoomScreen(target, oldPic, 255.0 / (256 - q), nullptr, 1); break;
     case 18: PixZoomScreen(target, newPic, 255.0 / q, nullptr, 1); break;
     case 19: {
+      // The new picture comes in around the shrinking old one: the first step gives it the whole
+      // screen (the target still holds the old picture), the later ones what the last step drew.
       const PixZoomRect& r = memory->zoomRect;
-      RestoreRect(target, newPic, r.x, r.y, r.w, r.h);
+      if (r.w <= 0 || r.h <= 0) RestoreRect(target, newPic, 0, 0, kW, kH);
+      else RestoreRect(target, newPic, r.x, r.y, r.w, r.h);
       PixZoomScreen(target, oldPic, (255 - q) / 255.0, &memory->zoomRect, 1);
       break;
     }
@@ -89,7 +92,8 @@ void DrawTimedTransition(int code, int32_t q, CBuffer* target, const CBuffer* ol
     case 26: PixTransClock360(target, newPic, oldPic, t255); break;
     case 27: PixTransBandsV(target, oldPic, newPic, t255); break;
     case 28: PixTransBandsH(target, oldPic, newPic, t255); break;
-    case 31: PixTransDither(target, newPic, oldPic, t256); break;
+    // The dither goes from the old picture (level 0) to the new one.
+    case 31: PixTransDither(target, oldPic, newPic, t256); break;
     case 37:
       PixBltCopy(target, newPic, 0, 0, kW, kH, 0, 0);
       PixTransScatter(target, oldPic, t256);
@@ -100,9 +104,16 @@ void DrawTimedTransition(int code, int32_t q, CBuffer* target, const CBuffer* ol
   }
 }
 
-void DrawZoomLastStep(int code, CBuffer* target, const CBuffer* oldPic) {
+void DrawZoomLastStep(int code, CBuffer* target, const CBuffer* oldPic, const CBuffer* newPic, TransitionMemory* memory) {
   if (code == 17) PixZoomScreen(target, oldPic, 255.0, nullptr, 1);
   if (code == 21) PixRotateZoomScreen(target, oldPic, 255.0 / (257 - 256), 256 * 1.40625);
+  if (code == 19) {
+    // The old picture has shrunk to nothing: what the last step drew goes back to the new one
+    // (the whole screen when no step was drawn), so the zoom ends on the new picture whole.
+    const PixZoomRect& r = memory->zoomRect;
+    if (r.w <= 0 || r.h <= 0) RestoreRect(target, newPic, 0, 0, kW, kH);
+    else RestoreRect(target, newPic, r.x, r.y, r.w, r.h);
+  }
 }
 
 void DrawWipeStep(int code, int s, int period, CBuffer* target, const CBuffer* newPic) {
