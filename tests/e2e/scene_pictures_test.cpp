@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,6 +149,35 @@ TEST(ScenePictures, APageAfterATransitionLooksLikeTheFirstPage) {
   ASSERT_TRUE(first.ok && second.ok);
   EXPECT_GT(first.BrightIn(kTextX, kTextY, 24 * 16, 28), 40) << "the first page is typed";
   EXPECT_EQ(WindowDiffers(first, second, 16), 0);
+}
+
+// The sample's frame is a 32-bit picture: it shows through a window button's transparent pixels
+// (the line icon's strip as a button, over a plain fill), and comes back where the button's second
+// picture (the page icon) was shown once the cursor has left the button.
+TEST(ScenePictures, TheFrameShowsUnderAWindowButtonAndComesBackAfterItsHover) {
+  constexpr int kButtonX = kWinX + 600, kButtonY = kWinY + 40, kSecondX = kWinX + 700;
+  Playthrough p = Play("3250 capture @plain\n3400 move " + std::to_string(kButtonX + 12) + " " + std::to_string(kButtonY + 10) +
+                           "\n3700 capture @hover\n3800 move 300 300\n4100 capture @left\n",
+                       "4300",
+                       Opening({u8"fill(40,40,60)", u8"ud(0)", u8"wnd(0,BTN,\"LINEICON\",\"none\",600,40,\"PAGEICON\",700,40)",
+                                u8"[アンナ]霧の向こうに、古い屋敷が見える。\\f"}));
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  const Frame plain = p.Shot("plain"), hover = p.Shot("hover"), left = p.Shot("left");
+  ASSERT_TRUE(plain.ok && hover.ok && left.ok);
+  // The frame over the fill, as beside the button.
+  const std::array<int, 3> frame = plain.At(kButtonX - 40, kButtonY + 1);
+  EXPECT_FALSE(Near(frame, {40, 40, 60}, 4)) << "the frame is drawn: " << Str(frame);
+  for (auto [x, y] : {std::pair{kButtonX + 1, kButtonY + 1}, {kButtonX + 22, kButtonY + 30}})
+    EXPECT_EQ(plain.At(x, y), frame) << "the button's transparent corner " << x << "," << y << ": " << Str(plain.At(x, y));
+  EXPECT_NE(hover.At(kSecondX + 12, kButtonY + 12), frame) << "the second picture while the cursor is on the button";
+  EXPECT_EQ(WindowDiffers(plain, left, 16), 0) << "the frame back where the second picture was";
+  // Over the plain fill the frame is one colour there, to the second picture's last column and row.
+  for (const Frame* f : {&plain, &left}) {
+    int bare = 0;
+    for (int y = kButtonY; y < kButtonY + 96; ++y)
+      for (int x = kSecondX; x < kSecondX + 24; ++x) bare += f->At(x, y) != frame;
+    EXPECT_EQ(bare, 0) << (f == &plain ? "before the hover" : "after it");
+  }
 }
 
 // A quick save on a page after a transition, then the quick load (its question answered yes):
