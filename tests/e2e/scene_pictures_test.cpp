@@ -180,6 +180,26 @@ TEST(ScenePictures, TheFrameShowsUnderAWindowButtonAndComesBackAfterItsHover) {
   }
 }
 
+// The line prompt after the line's 16 characters is taken off when the line is clicked on: with
+// the sample's outline of one pixel, its cell and one pixel more to the right and below show the
+// frame over the fill while the choice waits, like the rest of the window.
+TEST(ScenePictures, TheLinePromptLeavesTheFrameWholeBehindIt) {
+  Playthrough p = Play("3250 capture @prompt\n3400 click 640 300\n4000 capture @choice\n", "4300",
+                       Opening({u8"fill(40,40,60)", u8"ud(0)", u8"[アンナ]霧の向こうに、古い屋敷が見える。",
+                                u8"/はい/いいえ//"}));
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  EXPECT_NE(p.transcript.find(zor_test::Utf8(u8"choices はい | いいえ\n")), std::string::npos) << p.transcript;
+  const Frame prompt = p.Shot("prompt"), choice = p.Shot("choice");
+  ASSERT_TRUE(prompt.ok && choice.ok);
+  const int iconX = kTextX + 24 * 16;
+  const std::array<int, 3> frame = choice.At(kWinX + 1000, kTextY + 12);
+  EXPECT_GT(prompt.BrightIn(iconX, kTextY, 24, 24, 150), 0) << "the line prompt is shown at first";
+  int bare = 0;
+  for (int y = kTextY; y < kTextY + 25; ++y)
+    for (int x = iconX; x < iconX + 25; ++x) bare += choice.At(x, y) != frame;
+  EXPECT_EQ(bare, 0) << "the frame is " << Str(frame);
+}
+
 // A quick save on a page after a transition, then the quick load (its question answered yes):
 // the window comes back as it was saved. On the inn's line over a fill every pixel is the same;
 // on the manor's last line over the ending picture as well, within one step of a channel, which
