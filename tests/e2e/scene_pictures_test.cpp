@@ -200,6 +200,25 @@ TEST(ScenePictures, TheLinePromptLeavesTheFrameWholeBehindIt) {
   EXPECT_EQ(bare, 0) << "the frame is " << Str(frame);
 }
 
+// The page ends in a still scene and wndoff(300) fades the window out: at every step the corner
+// of the window, which a redraw restores first, fades along with the rest of the frame.
+TEST(ScenePictures, TheWindowFadesOutEvenlyAfterItsPage) {
+  std::string t = "3450 click 640 300\n";
+  for (int i = 0; i <= 10; ++i) t += std::to_string(3460 + 30 * i) + " capture @fade" + std::to_string(i) + "\n";
+  Playthrough p = Play(t, "4000", Opening({u8"fill(40,40,60)", u8"ud(1,300)", u8"霧の向こうに、古い屋敷が見える。\\f",
+                                          u8"wndoff(300)"}));
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  int framed = 0;
+  for (int i = 0; i <= 10; ++i) {
+    const Frame f = p.Shot("fade" + std::to_string(i));
+    ASSERT_TRUE(f.ok) << i;
+    const auto corner = f.At(kWinX + 20, kWinY + 20), beside = f.At(kWinX + 210, kWinY + 20);
+    framed += !Near(beside, {40, 40, 60}, 1);
+    EXPECT_TRUE(Near(corner, beside, 1)) << "step " << i << ": " << Str(corner) << " beside " << Str(beside);
+  }
+  EXPECT_GT(framed, 2) << "the window was there to fade";
+}
+
 // A quick save on a page after a transition, then the quick load (its question answered yes):
 // the window comes back as it was saved. On the inn's line over a fill every pixel is the same;
 // on the manor's last line over the ending picture as well, within one step of a channel, which
