@@ -20,6 +20,14 @@ void RestoreRect(CBuffer* target, const CBuffer* pic, int x, int y, int w, int h
   if (x2 > x1 && y2 > y1) PixBltCopy(target, pic, x1, y1, x2 - x1, y2 - y1, x1, y1);
 }
 
+// The zoom-out's new picture around the shrinking old one: what the last step drew, or the whole
+// screen before the first step (the target still holds the old picture then).
+void RestoreAroundZoom(CBuffer* target, const CBuffer* newPic, const TransitionMemory* memory) {
+  const PixZoomRect& r = memory->zoomRect;
+  if (r.w <= 0 || r.h <= 0) RestoreRect(target, newPic, 0, 0, kW, kH);
+  else RestoreRect(target, newPic, r.x, r.y, r.w, r.h);
+}
+
 // The two-phase codes: the kernel over the old picture while it breaks up, then over the new one
 // while it forms.
 void DrawTwoPhase(int code, int32_t q, CBuffer* target, const CBuffer* oldPic, const CBuffer* newPic) {
@@ -62,15 +70,10 @@ void DrawTimedTransition(int code, int32_t q, CBuffer* target, const CBuffer* ol
       break;
     case 17: PixZoomScreen(target, oldPic, 255.0 / (256 - q), nullptr, 1); break;
     case 18: PixZoomScreen(target, newPic, 255.0 / q, nullptr, 1); break;
-    case 19: {
-      // The new picture comes in around the shrinking old one: the first step gives it the whole
-      // screen (the target still holds the old picture), the later ones what the last step drew.
-      const PixZoomRect& r = memory->zoomRect;
-      if (r.w <= 0 || r.h <= 0) RestoreRect(target, newPic, 0, 0, kW, kH);
-      else RestoreRect(target, newPic, r.x, r.y, r.w, r.h);
+    case 19:
+      RestoreAroundZoom(target, newPic, memory);
       PixZoomScreen(target, oldPic, (255 - q) / 255.0, &memory->zoomRect, 1);
       break;
-    }
     case 20: PixZoomScreen(target, newPic, q / 255.0, nullptr, 1); break;
     case 21: PixRotateZoomScreen(target, oldPic, 255.0 / (256 - q), q * 1.4117647); break;
     case 22: PixRotateZoomScreen(target, newPic, 255.0 / q, q * 1.4117647); break;
@@ -107,13 +110,8 @@ void DrawTimedTransition(int code, int32_t q, CBuffer* target, const CBuffer* ol
 void DrawZoomLastStep(int code, CBuffer* target, const CBuffer* oldPic, const CBuffer* newPic, TransitionMemory* memory) {
   if (code == 17) PixZoomScreen(target, oldPic, 255.0, nullptr, 1);
   if (code == 21) PixRotateZoomScreen(target, oldPic, 255.0 / (257 - 256), 256 * 1.40625);
-  if (code == 19) {
-    // The old picture has shrunk to nothing: what the last step drew goes back to the new one
-    // (the whole screen when no step was drawn), so the zoom ends on the new picture whole.
-    const PixZoomRect& r = memory->zoomRect;
-    if (r.w <= 0 || r.h <= 0) RestoreRect(target, newPic, 0, 0, kW, kH);
-    else RestoreRect(target, newPic, r.x, r.y, r.w, r.h);
-  }
+  // The old picture has shrunk to nothing: the zoom-out ends on the new picture whole.
+  if (code == 19) RestoreAroundZoom(target, newPic, memory);
 }
 
 void DrawWipeStep(int code, int s, int period, CBuffer* target, const CBuffer* newPic) {
