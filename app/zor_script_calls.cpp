@@ -5,6 +5,7 @@
 #include "base/globals.h"
 #include "platform/shell.h"
 #include "platform/window.h"
+#include "script/command_table.h"
 #include "script/scene_calls.h"
 
 namespace {
@@ -54,10 +55,14 @@ void InstallZorScriptCalls(CZorBase* zor) {
   ScrCalls calls = ScrGetCalls();
   calls.game = &g_calls;
   ScrSetCalls(calls);
+  // The command reader clears the idle-refresh holds of a zoom or a fade as soon as it reads the
+  // next display command, and sets the hold for the commands that change the picture.
+  ScrSetScreenFlagTargets(&zor->m_bScreenChanging, &zor->m_nFadeOut);
 }
 
 void RemoveZorScriptCalls(CZorBase* zor) {
   if (g_calls.zor != zor) return;
+  ScrSetScreenFlagTargets(nullptr, nullptr);
   ScrCalls calls = ScrGetCalls();
   if (calls.game != &g_calls) return;
   calls.game = nullptr;  // no game object, no game calls

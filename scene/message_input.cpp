@@ -58,7 +58,8 @@ int CellHeight(const GrpImage& image) {
 bool Inside(int x, int y, int left, int top, int w, int h) { return x >= left && x < left + w && y >= top && y < top + h; }
 
 // The line-prompt icon of the current window taken off the screen: its rectangle restored from
-// the composed layers and the frame redrawn under it. `margin` widens it by the text outline.
+// the composed layers and the frame redrawn under it. `margin` widens it by the text outline; the
+// frame goes under the whole widened rectangle, or a strip of bare layers would stay beside it.
 void RemoveLinePrompt(MessageWindow* w, int margin) {
   GrpImage& icon = w->m_LinePrompt.m_Image;
   if (icon.m_szName[0] == '\0' || icon.m_nWidth <= 0) return;
@@ -68,8 +69,7 @@ void RemoveLinePrompt(MessageWindow* w, int margin) {
   if (g_pVs2 && g_pVs4) vsCopyRect(x, y, x + rw - 1, y + rh - 1, x, y, g_pVs2, g_pVs4);
   const GrpImage& frame = w->m_Frame;
   if (frame.m_szName[0] != '\0' && frame.m_nWidth > icon.m_nX + icon.m_nWidth && frame.m_nHeight > icon.m_nY + cellH)
-    DrawSpriteRect(&frame, icon.m_nX, icon.m_nY, icon.m_nWidth, cellH, ScreenPixels(g_pVs4), x, y,
-                   g_nWindowOpacity * 255 / 100);
+    DrawSpriteRect(&frame, icon.m_nX, icon.m_nY, rw, rh, ScreenPixels(g_pVs4), x, y, g_nWindowOpacity * 255 / 100);
   UpdateScreenRect(x, y, rw, nullptr, x, y, rh);
 }
 
@@ -410,8 +410,8 @@ void HoverWindowButtons(MessageWindow* w, int cx, int cy) {
       } else {
         if (g_pVs2 && g_pVs4)
           vsCopyRect(sx, sy, sx + second->m_nWidth - 1, sy + second->m_nHeight - 1, sx, sy, g_pVs2, g_pVs4);
-        RestoreWindowRect(second->m_nX, second->m_nY, second->m_nX + second->m_nWidth,
-                          second->m_nY + second->m_nHeight, g_pVs4Bits, sx, sy);
+        RestoreWindowRect(second->m_nX, second->m_nY, second->m_nX + second->m_nWidth - 1,
+                          second->m_nY + second->m_nHeight - 1, g_pVs4Bits, sx, sy);
       }
       collector.Add(sx, sy, sx, sy, second->m_nWidth, second->m_nHeight);
     }

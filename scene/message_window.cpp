@@ -117,6 +117,16 @@ void DrawMessageWindow(int sourcePair, MessageWindow* w, int targetPair) {
   else if (name && name->m_pPicture)
     CopyArea(target->m_pBits, source->m_pBits, w->m_nX, w->m_nY, name->Width(), name->Height());
   CopyArea(target->m_pBits, source->m_pBits, w->m_nX + w->m_nAreaLeft, w->m_nY + w->m_nAreaTop, w->m_nAreaW, w->m_nAreaH);
+  // Drawn from the composed layers, the target may still hold the window as it was last drawn,
+  // its page of text included (a page that ends in a still scene, a load): the frame is blended at
+  // its opacity, so it goes over the bare layers, under the whole window and the whole frame, never
+  // over itself. (Into freshly composed layers, as wndon draws, the target holds no window.)
+  if (source == g_pVs2) {
+    CopyArea(target->m_pBits, source->m_pBits, w->m_nX, w->m_nY, w->m_nW, w->m_nH);
+    if (w->m_Frame.m_pPixels)
+      CopyArea(target->m_pBits, source->m_pBits, w->m_nX + w->m_Frame.m_nX, w->m_nY + w->m_Frame.m_nY,
+               w->m_Frame.m_nWidth, w->m_Frame.m_nHeight);
+  }
   if (w->m_Frame.m_pPixels)
     DrawSprite(&w->m_Frame, w->m_nX + w->m_Frame.m_nX, w->m_nY + w->m_Frame.m_nY, target, 0, w->m_Frame.m_nCellsM1,
                g_nWindowOpacity * 255 / 100, 0, 1);

@@ -270,10 +270,11 @@ void RestoreWindowRect(int x1, int y1, int x2, int y2, uint8_t* target, int dstX
     dstY -= y1;
     y1 = 0;
   }
-  if (x2 > frame.m_nWidth) x2 = frame.m_nWidth;
-  if (y2 > frame.m_nHeight) y2 = frame.m_nHeight;
-  if (x2 <= x1 || y2 <= y1) return;
+  if (x2 > frame.m_nWidth - 1) x2 = frame.m_nWidth - 1;
+  if (y2 > frame.m_nHeight - 1) y2 = frame.m_nHeight - 1;
+  if (x2 < x1 || y2 < y1) return;
   CBuffer view;
   view.AttachBits(32, 1280, 720, target);
-  DrawSpritePaletted(&frame, x1, y1, x2 - x1, y2 - y1, &view, dstX, dstY, g_nWindowOpacity * 255 / 100);
+  // Both kinds of frame picture: paletted with an alpha plane, or 32-bit with its own alpha.
+  DrawSpriteRect(&frame, x1, y1, x2 - x1 + 1, y2 - y1 + 1, &view, dstX, dstY, g_nWindowOpacity * 255 / 100);
 }

@@ -36,6 +36,7 @@ void ContinueTextOutput();
 void ToggleSkipMode();
 // n steps of 15 ms while pumping messages; ends early when the program is quitting.
 void WaitFrames(int32_t n);
-// The current window's frame picture under a rectangle relative to the window, drawn into a
-// 1280 x 720 32-bit target at (dstX, dstY).
+// The current window's frame picture (paletted or 32-bit) under a rectangle relative to the
+// window, corners (x1, y1) and (x2, y2) included, drawn into a 1280 x 720 32-bit target at
+// (dstX, dstY).
 void RestoreWindowRect(int x1, int y1, int x2, int y2, uint8_t* target, int dstX, int dstY);

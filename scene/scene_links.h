@@ -20,8 +20,8 @@ struct SceneLinks {
   void (*DrawMessageWindow)(int sourcePair, MessageWindow* window, int targetPair);
   // Redraws the window with its page of text (RedrawMessageText).
   void (*RedrawMessageText)(MessageWindow* window);
-  // The current window's frame under a rectangle relative to the window, into the target pixels
-  // (a 1280 x 720 32-bit screen) at (dstX, dstY) (RestoreWindowRect).
+  // The current window's frame under a rectangle relative to the window, both corners included,
+  // into the target pixels (a 1280 x 720 32-bit screen) at (dstX, dstY) (RestoreWindowRect).
   void (*RestoreWindowRect)(int x1, int y1, int x2, int y2, uint8_t* target, int dstX, int dstY);
   // Effect record 0 := code and parameters, records 1 .. 7 emptied (SetEffect).
   void (*SetEffect)(int code, const int32_t params[8]);

@@ -131,10 +131,10 @@ int RunTimed(const EffectRecord& rec, CBuffer* target, const CBuffer* oldPic, co
   }
   switch (code) {
     case 17:
+    case 19:
     case 21:
-      DrawZoomLastStep(code, target, oldPic);
+      DrawZoomLastStep(code, target, oldPic, newPic, &g_TransitionMemory);
       return EndZoomLeftStanding();
-    case 19: return EndZoomLeftStanding();
     case 23:
       g_TransitionMemory.boxSize = 0;
       return EndTransition(true);

@@ -20,6 +20,14 @@ void RestoreRect(CBuffer* target, const CBuffer* pic, int x, int y, int w, int h
   if (x2 > x1 && y2 > y1) PixBltCopy(target, pic, x1, y1, x2 - x1, y2 - y1, x1, y1);
 }
 
+// The zoom-out's new picture around the shrinking old one: what the last step drew, or the whole
+// screen before the first step (the target still holds the old picture then).
+void RestoreAroundZoom(CBuffer* target, const CBuffer* newPic, const TransitionMemory* memory) {
+  const PixZoomRect& r = memory->zoomRect;
+  if (r.w <= 0 || r.h <= 0) RestoreRect(target, newPic, 0, 0, kW, kH);
+  else RestoreRect(target, newPic, r.x, r.y, r.w, r.h);
+}
+
 // The two-phase codes: the kernel over the old picture while it breaks up, then over the new one
 // while it forms.
 void DrawTwoPhase(int code, int32_t q, CBuffer* target, const CBuffer* oldPic, const CBuffer* newPic) {
@@ -62,12 +70,10 @@ void DrawTimedTransition(int code, int32_t q, CBuffer* target, const CBuffer* ol
       break;
     case 17: PixZoomScreen(target, oldPic, 255.0 / (256 - q), nullptr, 1); break;
     case 18: PixZoomScreen(target, newPic, 255.0 / q, nullptr, 1); break;
-    case 19: {
-      const PixZoomRect& r = memory->zoomRect;
-      RestoreRect(target, newPic, r.x, r.y, r.w, r.h);
+    case 19:
+      RestoreAroundZoom(target, newPic, memory);
       PixZoomScreen(target, oldPic, (255 - q) / 255.0, &memory->zoomRect, 1);
       break;
-    }
     case 20: PixZoomScreen(target, newPic, q / 255.0, nullptr, 1); break;
     case 21: PixRotateZoomScreen(target, oldPic, 255.0 / (256 - q), q * 1.4117647); break;
     case 22: PixRotateZoomScreen(target, newPic, 255.0 / q, q * 1.4117647); break;
@@ -89,7 +95,8 @@ void DrawTimedTransition(int code, int32_t q, CBuffer* target, const CBuffer* ol
     case 26: PixTransClock360(target, newPic, oldPic, t255); break;
     case 27: PixTransBandsV(target, oldPic, newPic, t255); break;
     case 28: PixTransBandsH(target, oldPic, newPic, t255); break;
-    case 31: PixTransDither(target, newPic, oldPic, t256); break;
+    // The dither goes from the old picture (level 0) to the new one.
+    case 31: PixTransDither(target, oldPic, newPic, t256); break;
     case 37:
       PixBltCopy(target, newPic, 0, 0, kW, kH, 0, 0);
       PixTransScatter(target, oldPic, t256);
@@ -100,9 +107,11 @@ void DrawTimedTransition(int code, int32_t q, CBuffer* target, const CBuffer* ol
   }
 }
 
-void DrawZoomLastStep(int code, CBuffer* target, const CBuffer* oldPic) {
+void DrawZoomLastStep(int code, CBuffer* target, const CBuffer* oldPic, const CBuffer* newPic, TransitionMemory* memory) {
   if (code == 17) PixZoomScreen(target, oldPic, 255.0, nullptr, 1);
   if (code == 21) PixRotateZoomScreen(target, oldPic, 255.0 / (257 - 256), 256 * 1.40625);
+  // The old picture has shrunk to nothing: the zoom-out ends on the new picture whole.
+  if (code == 19) RestoreAroundZoom(target, newPic, memory);
 }
 
 void DrawWipeStep(int code, int s, int period, CBuffer* target, const CBuffer* newPic) {

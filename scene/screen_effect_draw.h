@@ -26,8 +26,9 @@ bool MaskUsable(const GrpImage* mask);
 // only; a mask it cannot use gives the plain cross-fade.
 void DrawTimedTransition(int code, int32_t q, CBuffer* target, const CBuffer* oldPic, const CBuffer* newPic,
                          const GrpImage* mask, TransitionMemory* memory);
-// The last step of the zooms that leave their picture standing (17 and 21).
-void DrawZoomLastStep(int code, CBuffer* target, const CBuffer* oldPic);
+// The last step of the zooms that leave their picture standing: 17 and 21 the old picture at its
+// largest, 19 the new picture whole (the old one has shrunk away).
+void DrawZoomLastStep(int code, CBuffer* target, const CBuffer* oldPic, const CBuffer* newPic, TransitionMemory* memory);
 // One step of a frame-counted wipe (9..16) at counter s: the columns or rows of that step copied
 // from the new picture.
 void DrawWipeStep(int code, int s, int period, CBuffer* target, const CBuffer* newPic);

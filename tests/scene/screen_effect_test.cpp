@@ -311,18 +311,55 @@ TEST_F(MidpointFrame, Dither) {
   PrepareTransition();
   QueueTimed(31, 1000, Now() - 500);
   ASSERT_EQ(RunEffectFrame(), 1);
-  // Level 8 of the sixteen; a 1 in the pattern shows the new picture.
+  // Level 8 of the sixteen; a 1 in the pattern still shows the old picture.
   int newCells = 0;
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; x += 4) {
       const int px = 400 + x, py = 200 + y;
-      const bool isNew = g_abDitherPattern[8][((px >> 2) & 3) * 4 + ((py >> 2) & 3)] != 0;
+      const bool isNew = g_abDitherPattern[8][((px >> 2) & 3) * 4 + ((py >> 2) & 3)] == 0;
       newCells += isNew;
       EXPECT_EQ(Bgr(g_pVs4, px, py), isNew ? NewPixel(px, py) : OldPixel(px, py)) << px << "," << py;
     }
   EXPECT_GT(newCells, 0);
   EXPECT_LT(newCells, 64);
   CheckGolden("dither_mid");
+}
+
+// The first and the last drawn steps of two transitions, and what they end on: the dither goes
+// from the old picture to the new; the zoom-out gives the new picture everything outside the
+// shrinking old one from its first step on and ends on the new picture whole.
+TEST_F(ScreenEffect, TheDitherAndTheZoomOutRunFromTheOldPictureToTheNewWhole) {
+  // One 33-ms step after the start, and one 33-ms step before the end of a second.
+  for (int code : {31, 19}) {
+    PrepareTransition();
+    QueueTimed(code, 1000, Now());
+    ASSERT_EQ(Step(), 1);
+    if (code == 31) {
+      EXPECT_TRUE(SameAs(g_pVs4, OldPixel)) << "the dither's first step shows the old picture";
+    } else {
+      const PixZoomRect r = g_TransitionMemory.zoomRect;
+      ASSERT_GT(r.w, 1000) << "the old picture barely shrunk";
+      EXPECT_EQ(Bgr(g_pVs4, 640, 360), OldPixel(640, 360));
+      for (auto [x, y] : {std::pair{0, 0}, {1279, 0}, {0, 719}, {1279, 719}, {r.x - 1, 360}, {640, r.y + r.h}})
+        EXPECT_EQ(Bgr(g_pVs4, x, y), NewPixel(x, y)) << "outside the shrunk old picture: " << x << "," << y;
+    }
+    PrepareTransition();
+    g_TransitionMemory = {};
+    QueueTimed(code, 1000, Now() - 1000 + 33 + 3);
+    ASSERT_EQ(Step(), 1);
+    ASSERT_EQ(g_EffectQueue[0].code, code) << "still running";
+    if (code == 31) EXPECT_TRUE(SameAs(g_pVs4, NewPixel)) << "the dither's last step shows the new picture";
+    EXPECT_EQ(StepsUntilGone(code), 1);
+    EXPECT_TRUE(SameAs(g_pVs4, NewPixel)) << "code " << code << " ends on the new picture";
+  }
+  // A zoom-out whose every step was skipped ends on the new picture too.
+  PrepareTransition();
+  g_TransitionMemory = {};
+  QueueTimed(19, 1000, Now());
+  g_bSkipEffects = 1;
+  EXPECT_EQ(StepsUntilGone(19), 1);
+  g_bSkipEffects = 0;
+  EXPECT_TRUE(SameAs(g_pVs4, NewPixel));
 }
 
 // --- Pages, the instant update and the load ---
