@@ -259,7 +259,14 @@ TEST(SamplePlaythrough, TheWindowsAutoButtonTurnsAutoModeOn) {
   ASSERT_TRUE(lit.ok && later.ok);
   EXPECT_TRUE(Near(lit.At(1006, 466), {230, 180, 70})) << "the lit button: " << Str(lit.At(1006, 466));
   EXPECT_TRUE(Near(later.At(1006, 466), {230, 180, 70})) << "lit while auto mode is on: " << Str(later.At(1006, 466));
-  EXPECT_GT(lit.BrightIn(1000, 460, 64, 32), 10) << "its word";
+  // The lit face is light, so its word is written dark on it.
+  int dark = 0;
+  for (int y = 464; y < 488; ++y)
+    for (int x = 1004; x < 1060; ++x) {
+      const auto c = lit.At(x, y);
+      dark += c[0] < 80 && c[1] < 80 && c[2] < 80;
+    }
+  EXPECT_GT(dark, 10) << "its word";
 }
 
 // A page is typed on a clean window: the window's area is restored before each page, so a short
