@@ -229,6 +229,7 @@ MediaStream::OpenResult MediaStream::Open(const char* path) {
   m.Close();
   if (!path || !*path) return kFailed;
   std::string host = ResolvePath(path);
+  if (host.empty()) return kFailed;
   if (avformat_open_input(&m.fmt, host.c_str(), nullptr, nullptr) < 0) {
     m.fmt = nullptr;
     return kFailed;
