@@ -230,7 +230,17 @@ MediaStream::OpenResult MediaStream::Open(const char* path) {
   if (!path || !*path) return kFailed;
   std::string host = ResolvePath(path);
   if (host.empty()) return kFailed;
-  if (avformat_open_input(&m.fmt, host.c_str(), nullptr, nullptr) < 0) {
+  // The game's movies are ASF (.wmv) and AVI files of its folder: no other demuxer and no protocol
+  // but the file, so that a file cannot pass itself off as a playlist or a list of parts that
+  // opens other files or addresses; and the probe reads a bounded head of the file.
+  AVDictionary* opts = nullptr;
+  av_dict_set(&opts, "format_whitelist", "asf,avi", 0);
+  av_dict_set(&opts, "protocol_whitelist", "file", 0);
+  av_dict_set(&opts, "probesize", "1048576", 0);
+  av_dict_set(&opts, "analyzeduration", "5000000", 0);
+  const int opened = avformat_open_input(&m.fmt, ("file:" + host).c_str(), nullptr, &opts);
+  av_dict_free(&opts);
+  if (opened < 0) {
     m.fmt = nullptr;
     return kFailed;
   }
