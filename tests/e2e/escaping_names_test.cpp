@@ -3,8 +3,6 @@
 // binary, in a game folder whose parent holds SECRET files watched for opens (inotify), so that
 // what is checked is what the program opened, not only what it said.
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/arc_writer.h"
+#include "tests/support/open_watch.h"
 #include "tests/support/run_process.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/script_writer.h"
@@ -21,6 +20,7 @@
 
 namespace {
 
+using zor_test::OpenWatch;
 using zor_test::Utf8;
 
 // Two folders up from a folder of the game (se\, bgm\, cv\, movie\, grp\, txt\), and one up from
@@ -51,35 +51,6 @@ bool PlaysSecret(const std::string& transcript) {
     if (l.rfind("sound ", 0) == 0 && l.find("SECRET") != std::string::npos) return true;
   return false;
 }
-
-// Watches a folder for files opened in it.
-class OpenWatch {
- public:
-  explicit OpenWatch(const std::string& folder) {
-    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_ACCESS);
-  }
-  ~OpenWatch() {
-    if (fd_ >= 0) close(fd_);
-  }
-  bool Ready() const { return fd_ >= 0; }
-  // The names of the files opened or read since the last call (folders left out).
-  std::set<std::string> Opened() {
-    std::set<std::string> out;
-    alignas(inotify_event) char buf[8192];
-    for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;) {
-      for (char* p = buf; p < buf + n;) {
-        auto* e = reinterpret_cast<inotify_event*>(p);
-        if (e->len > 0 && !(e->mask & IN_ISDIR)) out.insert(e->name);
-        p += sizeof(inotify_event) + e->len;
-      }
-    }
-    return out;
-  }
-
- private:
-  int fd_ = -1;
-};
 
 class EscapingNames : public ::testing::Test {
  protected:
