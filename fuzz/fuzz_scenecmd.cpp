@@ -1,7 +1,8 @@
 // The scene-table commands over random argument vectors on small tables: each command is followed
 // by a composition of the layers. Four sprites, two windows, two buttons and two gauges exist at
 // the start of every input; loose pictures of every kind lie in a scratch game folder. Waits of
-// the window fades are cut to 100 ms, so that an input runs in bounded time.
+// the window fades are cut to 100 ms, whether given as integers or with a fraction, so that an
+// input runs in bounded time.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -82,7 +83,8 @@ void SetArgs(const SceneCmdCall& call, bool fade) {
         continue;
       }
       case SceneCmdArg::kFloat: {
-        float f = static_cast<float>(v) / 16.0f;
+        // A fade time given as a number with a fraction is held to the same 100 ms as an integer.
+        float f = fade && i == 0 ? static_cast<float>(static_cast<uint32_t>(v) % 101) : static_cast<float>(v) / 16.0f;
         std::memcpy(g_apArgs[i], &f, 4);
         g_anArgType[i] = '!';
         continue;

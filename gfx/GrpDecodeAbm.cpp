@@ -5,7 +5,9 @@
 int GrpDecodeAbm(const uint8_t* file, size_t size, CBuffer* dst) {
   PictureHeader h;
   if (!ReadPictureHeader(file, size, &h)) return 0;
-  if (h.kind != kPicIndexRuns && h.kind != kPicColourRuns) return 1;
+  // Only the two run kinds are decoded here; any other kind is a failure, so that no caller shows
+  // the untouched buffer as if it were the picture.
+  if (h.kind != kPicIndexRuns && h.kind != kPicColourRuns) return 0;
   if (!PictureSidesValid(h.width, h.height) || h.pixelOffset > size) return 0;
   if (!dst->m_pBits || dst->m_nBytesPerPixel != 4 || dst->Width() < h.width || dst->Height() < h.height) return 0;
   const PixelTarget target{dst->m_pBits, h.width, h.height, dst->m_nPitch};

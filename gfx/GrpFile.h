@@ -20,6 +20,6 @@ int GrpLoadBmp(const char* name, CBuffer* dst);
 int GrpLoadBmpFromMemory(const uint8_t* file, size_t size, CBuffer* dst);
 
 // Decodes a kind -8 or kind 32 picture held in memory into dst's 32-bit pixels (dst created at
-// least the picture's size). Other kinds leave dst untouched. 1, or 0 when the file cannot back
-// its header or dst is smaller than the picture.
+// least the picture's size). 1, or 0 when the file is of another kind (dst is left untouched),
+// cannot back its header, or dst is smaller than the picture.
 int GrpDecodeAbm(const uint8_t* file, size_t size, CBuffer* dst);

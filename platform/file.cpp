@@ -52,7 +52,10 @@ void ForgetFolderOf(const std::string& host) {
 }  // namespace
 
 std::string ResolvePath(const char* path) {
-  std::string utf8 = Cp932ToUtf8(path ? path : "");
+  // Every byte of a name must convert: dropping the ones that do not would turn ".<0xFF>." into
+  // "..", and a name checked as staying inside its folder would then lead out of it.
+  std::string utf8;
+  if (!Cp932ToUtf8Strict(path ? path : "", &utf8)) return std::string();
   // A drive letter of a disc drive stands for its mount folder.
   std::string driveHost;
   if (utf8.size() >= 2 && utf8[1] == ':' && DriveHostFolder(utf8[0], &driveHost)) utf8 = driveHost + "/" + utf8.substr(2);
@@ -136,6 +139,7 @@ bool RenameFile(const char* from, const char* to) {
 std::vector<std::string> ListDirectory(const char* path) {
   std::string host = ResolvePath(path);
   std::vector<std::string> out;
+  if (host.empty()) return out;
   std::lock_guard<std::mutex> lock(g_cacheMutex);
   for (const auto& n : Listing(host)) out.push_back(Utf8ToCp932(n));
   return out;
@@ -194,6 +198,7 @@ bool IsTempName(const std::string& name) {
 
 void RemoveStaleTempFiles(const char* folder) {
   const std::string host = ResolvePath(folder);
+  if (host.empty()) return;
   std::vector<std::string> names;
   {
     std::lock_guard<std::mutex> lock(g_cacheMutex);
@@ -216,6 +221,7 @@ void RemoveStaleTempFiles(const char* folder) {
 bool WriteFileAtomic(const char* path, const void* data, size_t size) {
   if (FaultActive(Fault::kFileWrite)) return false;
   std::string host = ResolvePath(path);
+  if (host.empty()) return false;
   std::string tmp;
   int fd = CreateTempBeside(host, &tmp);
   if (fd < 0) return false;

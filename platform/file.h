@@ -9,7 +9,9 @@
 
 namespace plat {
 
-// Host path (UTF-8) for a program path. Components that do not exist are kept as given.
+// Host path (UTF-8) for a program path. Components that do not exist are kept as given. A path
+// with a byte that does not convert strictly gives the empty string, which names no file: every
+// open, test, listing and write of such a name fails, as for a missing file.
 std::string ResolvePath(const char* path);
 // Forgets the cached listings (the layer does this itself after its own writes).
 void InvalidatePathCache();

@@ -26,6 +26,7 @@ MediaAudioSinkFactory g_fnSinkFactory = nullptr;
 
 constexpr int64_t kUnitsPerSecond = 10000000;  // 100-ns units
 constexpr int kAudioRate = 44100;
+constexpr int kMinAudioRate = 4000, kMaxAudioRate = 192000, kMaxAudioChannels = 8;
 // The sound is read this far ahead of the clock (100-ns units), so that the output never runs
 // dry between two pictures; the pictures' packets read meanwhile wait for their turn.
 constexpr int64_t kAudioLead = 2500000;
@@ -127,6 +128,12 @@ struct MediaStream::Impl {
   }
 
   bool OpenResampler() {
+    // A sound of a rate or channel count no movie has is left out, as one that cannot be decoded:
+    // the resampler's filter grows with the ratio of the rates, and such a header alone would
+    // cost seconds and hundreds of megabytes to open.
+    if (audio->sample_rate < kMinAudioRate || audio->sample_rate > kMaxAudioRate ||
+        audio->ch_layout.nb_channels > kMaxAudioChannels)
+      return false;
     AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
     AVChannelLayout in;
     if (audio->ch_layout.nb_channels > 0)
@@ -229,7 +236,18 @@ MediaStream::OpenResult MediaStream::Open(const char* path) {
   m.Close();
   if (!path || !*path) return kFailed;
   std::string host = ResolvePath(path);
-  if (avformat_open_input(&m.fmt, host.c_str(), nullptr, nullptr) < 0) {
+  if (host.empty()) return kFailed;
+  // The game's movies are ASF (.wmv) and AVI files of its folder: no other demuxer and no protocol
+  // but the file, so that a file cannot pass itself off as a playlist or a list of parts that
+  // opens other files or addresses; and the probe reads a bounded head of the file.
+  AVDictionary* opts = nullptr;
+  av_dict_set(&opts, "format_whitelist", "asf,avi", 0);
+  av_dict_set(&opts, "protocol_whitelist", "file", 0);
+  av_dict_set(&opts, "probesize", "1048576", 0);
+  av_dict_set(&opts, "analyzeduration", "5000000", 0);
+  const int opened = avformat_open_input(&m.fmt, ("file:" + host).c_str(), nullptr, &opts);
+  av_dict_free(&opts);
+  if (opened < 0) {
     m.fmt = nullptr;
     return kFailed;
   }

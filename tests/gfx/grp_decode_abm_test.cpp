@@ -36,11 +36,17 @@ TEST(GrpDecodeAbm, RunKindsIntoTheBuffer) {
   EXPECT_EQ(got[6], px[6]);  // past the end of the stream the buffer is as it was
 }
 
-TEST(GrpDecodeAbm, OtherKindsLeaveTheBufferBadFilesAreRefused) {
+TEST(GrpDecodeAbm, OtherKindsAndBadFilesAreRefusedAndLeaveTheBuffer) {
   Buffer dst(4, 4, Rgba{7, 7, 7, 7});
-  auto bmp = WriteBmp24(4, 4, PatternPixels(4, 4, 0));
-  EXPECT_EQ(GrpDecodeAbm(bmp.data(), bmp.size(), &dst.b), 1);
-  EXPECT_EQ(dst.Read(4, 4)[0], (Rgba{7, 7, 7, 7}));
+  // Kinds it does not decode are failures, not successes that decoded nothing: a caller would
+  // otherwise show an empty picture as if it were the real one.
+  std::vector<uint8_t> zeros(62, 0);
+  zeros[0] = 'B';
+  zeros[1] = 'M';
+  for (const auto& other : {WriteBmp24(4, 4, PatternPixels(4, 4, 0)), WriteBmp8(4, 4, PatternIndices(4, 4, 1), TestPalette()), zeros}) {
+    EXPECT_EQ(GrpDecodeAbm(other.data(), other.size(), &dst.b), 0);
+    EXPECT_EQ(dst.Read(4, 4)[0], (Rgba{7, 7, 7, 7}));
+  }
   auto big = WriteAbm32(5, 4, PatternPixels(5, 4, 0));
   EXPECT_EQ(GrpDecodeAbm(big.data(), big.size(), &dst.b), 0);  // the buffer is smaller than the picture
   EXPECT_EQ(GrpDecodeAbm(big.data(), 30, &dst.b), 0);

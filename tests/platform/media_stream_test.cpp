@@ -2,10 +2,15 @@
 // time of the stream clock, dropped late pictures, seeking, the end, files without video.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/media_stream.h"
+#include "tests/support/avi_writer.h"
+#include "tests/support/open_watch.h"
+#include "tests/support/sound_writer.h"
 #include "tests/support/movie_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -99,6 +104,35 @@ TEST_F(MediaStreamTest, FilesWithoutVideoOrThatAreNoMovie) {
   EXPECT_EQ(s.Open(junk.c_str()), plat::MediaStream::kFailed);
   EXPECT_EQ(s.Update(nullptr, 0), plat::MediaStream::kEndOfStream);
   EXPECT_EQ(s.Open(nullptr), plat::MediaStream::kFailed);
+}
+
+// What a movie's own bytes say is read only as far as a movie of the game can need it: a sound
+// stream of an absurd rate is left out (the picture still plays), and a file that is a list of
+// other files, which a demuxer for such lists would open, is no movie and opens nothing.
+TEST_F(MediaStreamTest, AHeaderCannotMakeTheStreamOpenOtherFilesOrBuildAHugeResampler) {
+  zor_test::RawAviSpec spec;
+  spec.soundRate = 8000;
+  std::vector<uint8_t> avi = zor_test::WriteRawAvi(spec);
+  // The sound's rate (in its WAVEFORMATEX, 4 bytes into the second "strf") becomes 1 Hz, and its
+  // bytes a second with it.
+  size_t at = 0;
+  for (int n = 0; n < 2; ++n) at = std::string(avi.begin(), avi.end()).find("strf", at + 1);
+  ASSERT_NE(at, std::string::npos);
+  for (size_t field : {at + 12, at + 16}) avi[field] = 1, avi[field + 1] = avi[field + 2] = avi[field + 3] = 0;
+  ASSERT_TRUE(zor_test::WriteHostFile(dir_ / "rate.avi", avi));
+  plat::MediaStream s;
+  ASSERT_EQ(s.Open((dir_ / "rate.avi").c_str()), plat::MediaStream::kOpened);
+  EXPECT_EQ(s.Width(), 16);
+  EXPECT_FALSE(s.HasAudio());
+  s.Close();
+
+  ASSERT_TRUE(zor_test::WriteHostFile(dir_ / "SECRET.avi", zor_test::WriteRawAvi({})));
+  const std::string list = "ffconcat version 1.0\nfile 'SECRET.avi'\n";
+  ASSERT_TRUE(zor_test::WriteHostFile(dir_ / "list.avi", std::vector<uint8_t>(list.begin(), list.end())));
+  zor_test::OpenWatch watch(dir_.path());
+  ASSERT_TRUE(watch.Ready());
+  EXPECT_EQ(s.Open((dir_ / "list.avi").c_str()), plat::MediaStream::kFailed);
+  EXPECT_EQ(watch.Opened().count("SECRET.avi"), 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "screens/CCGMode.h"
 #include "screens/screen_runner.h"
 #include "tests/screens/gallery_fixture.h"
+#include "tests/support/open_watch.h"
 #include "tests/support/png_file.h"
 
 namespace {
@@ -214,6 +215,22 @@ TEST_F(CGViewerTest, ALockedSlotOpensNothing) {
   ASSERT_FALSE(snap.empty());
   EXPECT_EQ(At(snap, SlotX(0) + 20, SlotY(0) + 100), LockedTile(0, 64));
   EXPECT_EQ(At(snap, 640, 20), Rgb(GalleryTest::Back(0)));
+}
+
+// A record of a list file naming a picture outside the pictures folder through bytes that do not
+// convert (".<0xFF>." would become "..") is never opened: the files beside grp\ stay unread.
+TEST_F(CGViewerTest, AListRecordLeadingOutOfThePicturesFolderOpensNothingThere) {
+  Start();
+  for (const char* ext : {"", ".bmp", ".abm", ".cmp"})
+    ASSERT_TRUE(WriteFileBytes(dir / (std::string("SECRET") + ext), WriteBmp24(8, 8, Solid(8, 8, {1, 2, 3, 255}))));
+  const std::string name = ".\xFF.\\SECRET";
+  OpenGroup({{name, 1}, {name + ".bmp", 1}}, {name.c_str(), (name + ".bmp").c_str()});
+  OpenWatch watch(dir.path());
+  ASSERT_TRUE(watch.Ready());
+  Timeline("600 move 300 200\n700 click 300 200\n1500 rclick 300 200\n2300 rclick 300 200\n");
+  ScreenCalls()->RunCGMode(zor);
+  for (const std::string& opened : watch.Opened()) EXPECT_NE(opened.rfind("SECRET", 0), 0u) << opened;
+  EXPECT_EQ(zor->m_bModalRunning, 0);
 }
 
 }  // namespace

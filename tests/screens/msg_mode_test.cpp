@@ -125,22 +125,35 @@ TEST_F(MsgModeTest, TheHoveredButtonShowsItsImage) {
   EXPECT_EQ(snap[3], Over(Over(Darkened(ScenePixel(kNoX, kNoY)), colours.box), colours.no[0]));
 }
 
-TEST_F(MsgModeTest, AMissingPictureGivesMinusOneAndTheCallerAsksWithAPlainBox) {
+TEST_F(MsgModeTest, AMissingOrUndecodablePictureGivesMinusOneAndTheCallerAsksWithAPlainBox) {
+  std::vector<uint8_t> zeros(62, 0);  // "BM" and 60 zero bytes: a header of no kind it decodes
+  zeros[0] = 'B';
+  zeros[1] = 'M';
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;  // empty: no file
+  } cases[] = {{"missing", {}}, {"BM and zeros", zeros}, {"a plain 24-bit bitmap", WriteBmp24(8, 4, PatternPixels(8, 4, 1))}};
   Start();
-  EXPECT_EQ(zor->RunMsgMode(1), -1);
-  EXPECT_TRUE(plat::headless::TakeBoxes().empty()) << "no message of its own";
-  EXPECT_EQ(Vs4At(kBoxX, kBoxY), ScenePixel(kBoxX, kBoxY));
-  EXPECT_FALSE(Greyed(112));
-  EXPECT_FALSE(Greyed(113));
-  EXPECT_EQ(zor->m_bMsgModeBusy, 0);
-  // The quit question then asks with the plain box.
-  plat::headless::QueueAnswers({plat::IDCANCEL});
-  EXPECT_EQ(zor->ConfirmClose(g_hWnd), 1);
-  auto boxes = plat::headless::TakeBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].caption, "確認");
-  EXPECT_EQ(boxes[0].text, "終了してもよろしいですか？");
-  EXPECT_TRUE(plat::IsWindow(g_hWnd));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir / "grp/end_yn.abm");
+    if (!c.file.empty()) WriteGrp("end_yn.abm", c.file);
+    Timeline("100 click 576 410\n200 click 748 410\n");  // where YES and NO would sit
+    EXPECT_EQ(zor->RunMsgMode(1), -1);
+    EXPECT_TRUE(plat::headless::TakeBoxes().empty()) << "no message of its own";
+    EXPECT_EQ(Vs4At(kBoxX, kBoxY), ScenePixel(kBoxX, kBoxY));
+    EXPECT_FALSE(Greyed(112));
+    EXPECT_FALSE(Greyed(113));
+    EXPECT_EQ(zor->m_bMsgModeBusy, 0);
+    // The quit question then asks with the plain box.
+    plat::headless::QueueAnswers({plat::IDCANCEL});
+    EXPECT_EQ(zor->ConfirmClose(g_hWnd), 1);
+    auto boxes = plat::headless::TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "確認");
+    EXPECT_EQ(boxes[0].text, "終了してもよろしいですか？");
+    EXPECT_TRUE(plat::IsWindow(g_hWnd));
+  }
 }
 
 TEST_F(MsgModeTest, ASurfaceThatCannotBeMadeIsNamed) {
