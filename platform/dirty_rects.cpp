@@ -19,25 +19,43 @@ bool Covers(const RECT& outer, const RECT& r) {
   return outer.left <= r.left && outer.top <= r.top && outer.right >= r.right && outer.bottom >= r.bottom;
 }
 
-// Grows the changed box by row y, whose pixels first..last (inclusive) differ.
-void Grow(RECT* box, int y, int first, int last) {
-  if (box->left >= box->right) {
-    *box = {first, y, last + 1, y + 1};
-    return;
+// The runs of changed rows of one copy, each grown by its rows' changed spans.
+class ChangedRuns {
+ public:
+  ChangedRuns(int x, int y, std::vector<RECT>* out) : x_(x), y_(y), out_(out) {}
+  ~ChangedRuns() { Close(); }
+  void Row(int y, int first, int last) {  // pixels first..last (inclusive) of row y differ
+    if (open_ && run_.bottom == y) {
+      run_.left = std::min<LONG>(run_.left, first);
+      run_.right = std::max<LONG>(run_.right, last + 1);
+      run_.bottom = y + 1;
+      return;
+    }
+    Close();
+    run_ = {first, y, last + 1, y + 1};
+    open_ = true;
   }
-  box->left = std::min<LONG>(box->left, first);
-  box->right = std::max<LONG>(box->right, last + 1);
-  box->bottom = y + 1;
-}
+
+ private:
+  void Close() {
+    if (open_) AddDirtyRect(out_, {x_ + run_.left, y_ + run_.top, x_ + run_.right, y_ + run_.bottom});
+    open_ = false;
+  }
+  int x_, y_;
+  std::vector<RECT>* out_;
+  RECT run_ = {0, 0, 0, 0};
+  bool open_ = false;
+};
 
 }  // namespace
 
-RECT CopyChanged(uint32_t* dst, int dstPitch, const uint8_t* src, int64_t srcPitch, int w, int h) {
-  RECT box{0, 0, 0, 0};
+void CopyChanged(uint32_t* dst, int dstPitch, const uint8_t* src, int64_t srcPitch, int w, int h, int x, int y,
+                 std::vector<RECT>* changed) {
+  ChangedRuns runs(x, y, changed);
   const size_t bytes = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) {
-    uint32_t* d = dst + static_cast<int64_t>(y) * dstPitch;
-    const uint8_t* s = src + y * srcPitch;
+  for (int j = 0; j < h; ++j) {
+    uint32_t* d = dst + static_cast<int64_t>(j) * dstPitch;
+    const uint8_t* s = src + j * srcPitch;
     if (std::memcmp(d, s, bytes) == 0) continue;
     // The row's changed span, read through memcpy: the source rows need not be aligned.
     int first = 0, last = w - 1;
@@ -45,23 +63,21 @@ RECT CopyChanged(uint32_t* dst, int dstPitch, const uint8_t* src, int64_t srcPit
     while (std::memcpy(&px, s + first * 4, 4), px == d[first]) ++first;
     while (std::memcpy(&px, s + last * 4, 4), px == d[last]) --last;
     std::memcpy(d + first, s + first * 4, static_cast<size_t>(last - first + 1) * 4);
-    Grow(&box, y, first, last);
+    runs.Row(j, first, last);
   }
-  return box;
 }
 
-RECT FillChanged(uint32_t* dst, int dstPitch, uint32_t px, int w, int h) {
-  RECT box{0, 0, 0, 0};
-  for (int y = 0; y < h; ++y) {
-    uint32_t* d = dst + static_cast<int64_t>(y) * dstPitch;
+void FillChanged(uint32_t* dst, int dstPitch, uint32_t px, int w, int h, int x, int y, std::vector<RECT>* changed) {
+  ChangedRuns runs(x, y, changed);
+  for (int j = 0; j < h; ++j) {
+    uint32_t* d = dst + static_cast<int64_t>(j) * dstPitch;
     int first = 0, last = w - 1;
     while (first < w && d[first] == px) ++first;
     if (first == w) continue;
     while (d[last] == px) --last;
     std::fill(d + first, d + last + 1, px);
-    Grow(&box, y, first, last);
+    runs.Row(j, first, last);
   }
-  return box;
 }
 
 void AddDirtyRect(std::vector<RECT>* rects, const RECT& r) {

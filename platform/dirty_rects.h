@@ -10,11 +10,12 @@
 namespace plat {
 
 // Copies w x h pixels (src rows srcPitch bytes apart) into dst (rows dstPitch pixels apart),
-// writing only rows that differ. Returns the rectangle, relative to the copy's top-left, that
-// holds every pixel that changed; empty (left >= right) when none did.
-RECT CopyChanged(uint32_t* dst, int dstPitch, const uint8_t* src, int64_t srcPitch, int w, int h);
+// writing only rows that differ, and adds to *changed where pixels changed: one rectangle per run
+// of changed rows, as wide as the changes in it, placed at (x, y) + its place in the copy.
+void CopyChanged(uint32_t* dst, int dstPitch, const uint8_t* src, int64_t srcPitch, int w, int h, int x, int y,
+                 std::vector<RECT>* changed);
 // The same for a fill of one pixel value.
-RECT FillChanged(uint32_t* dst, int dstPitch, uint32_t px, int w, int h);
+void FillChanged(uint32_t* dst, int dstPitch, uint32_t px, int w, int h, int x, int y, std::vector<RECT>* changed);
 
 // Adds a changed rectangle to a window's list: one already covered adds nothing, and past
 // kMaxDirtyRects the list becomes its union, so a list no presentation takes stays small.

@@ -42,10 +42,9 @@ void UploadScaledPicture(HWND h, int dx, int dy, int w, int hh, const uint8_t* s
   w = std::min(w, 1280 - dx);
   hh = std::min(hh, 720 - dy);
   if (w <= 0 || hh <= 0) return;
-  RECT c = CopyChanged(&h->scaled[static_cast<size_t>(dy) * 1280 + dx], 1280, src, pitch, w, hh);
+  CopyChanged(&h->scaled[static_cast<size_t>(dy) * 1280 + dx], 1280, src, pitch, w, hh, dx, dy, &h->scaledChanged);
   h->scaledDirty = true;
   h->scaledRects.push_back({dx, dy, dx + w, dy + hh});
-  AddDirtyRect(&h->scaledChanged, {dx + c.left, dy + c.top, dx + c.right, dy + c.bottom});
 }
 
 void SetScaledActive(HWND h, bool active) {

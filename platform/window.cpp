@@ -65,11 +65,10 @@ void Blit(HWND hwnd, int x, int y, int w, int h, const uint8_t* pixels, int pitc
   w = std::min(w, hwnd->fbW - x);
   h = std::min(h, hwnd->fbH - y);
   if (w <= 0 || h <= 0) return;
-  RECT c = CopyChanged(&hwnd->fb[static_cast<size_t>(y) * hwnd->fbW + x], hwnd->fbW,
-                       pixels + static_cast<int64_t>(sy) * pitch + sx * 4, pitch, w, h);
+  CopyChanged(&hwnd->fb[static_cast<size_t>(y) * hwnd->fbW + x], hwnd->fbW, pixels + static_cast<int64_t>(sy) * pitch + sx * 4,
+              pitch, w, h, x, y, &hwnd->fbChanged);
   hwnd->fbDirty = true;
   hwnd->fbRects.push_back({x, y, x + w, y + h});
-  AddDirtyRect(&hwnd->fbChanged, {x + c.left, y + c.top, x + c.right, y + c.bottom});
 }
 
 void Fill(HWND hwnd, const RECT& r, DWORD color) {
@@ -79,10 +78,9 @@ void Fill(HWND hwnd, const RECT& r, DWORD color) {
   int rr = std::min<int>(r.right, hwnd->fbW), b = std::min<int>(r.bottom, hwnd->fbH);
   if (l >= rr || t >= b) return;
   uint32_t px = ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-  RECT c = FillChanged(&hwnd->fb[static_cast<size_t>(t) * hwnd->fbW + l], hwnd->fbW, px, rr - l, b - t);
+  FillChanged(&hwnd->fb[static_cast<size_t>(t) * hwnd->fbW + l], hwnd->fbW, px, rr - l, b - t, l, t, &hwnd->fbChanged);
   hwnd->fbDirty = true;
   hwnd->fbRects.push_back({l, t, rr, b});
-  AddDirtyRect(&hwnd->fbChanged, {l + c.left, t + c.top, l + c.right, t + c.bottom});
 }
 
 int Caps(int index) {

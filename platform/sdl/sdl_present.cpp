@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_present.h"
 
+#include <cstring>
 #include <mutex>
 
 #include "platform/dialog.h"
@@ -65,7 +66,7 @@ void DrawPieces(SDL_Renderer* r, const std::vector<OverlayPiece>& pieces) {
 
 // Uploads the changed rectangles of a w x h buffer into its texture (everything when the texture
 // is new); the buffer and its texture then hold the same pixels.
-void Upload(SDL_Texture* t, const uint32_t* px, int w, int h, bool fresh, std::vector<RECT>* changed) {
+std::vector<RECT> Upload(SDL_Texture* t, const uint32_t* px, int w, int h, bool fresh, std::vector<RECT>* changed) {
   std::vector<RECT> ups = fresh ? std::vector<RECT>{{0, 0, w, h}} : PlanUploads(*changed, w, h);
   changed->clear();
   std::lock_guard<std::mutex> lk(g_countsMutex);
@@ -76,6 +77,17 @@ void Upload(SDL_Texture* t, const uint32_t* px, int w, int h, bool fresh, std::v
     g_counts.uploadedPixels += int64_t{r.w} * r.h;
     g_counts.uploadRects.push_back(u);
   }
+  return ups;
+}
+
+void Presented(Presenter* p, uint32_t now, bool scaled) {
+  SDL_RenderPresent(p->renderer);
+  p->lastPresent = now;
+  p->presented = true;
+  p->redraw = false;
+  p->shownScaled = scaled;
+  std::lock_guard<std::mutex> lc(g_countsMutex);
+  ++g_counts.frames;
 }
 
 }  // namespace
@@ -99,11 +111,16 @@ void Present(Presenter* p, Window* w, int strip) {
   const uint32_t now = SDL_GetTicks();
   if (p->presented && now - p->lastPresent < kPresentPeriodMs) return;  // kept for a later pump
 
+  if (p->keepsFrame < 0) {
+    SDL_RendererInfo info;
+    p->keepsFrame = SDL_GetRendererInfo(p->renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+  }
   SDL_Texture* pic = nullptr;
+  std::vector<RECT> uploaded;
   if (scaled) {
     bool fresh = !p->picTex;
     if (fresh) p->picTex = MakeTexture(p->renderer, SDL_TEXTUREACCESS_STREAMING, 1280, 720, "linear");
-    if ((pic = p->picTex)) Upload(pic, w->scaled.data(), 1280, 720, fresh, changed);
+    if ((pic = p->picTex)) uploaded = Upload(pic, w->scaled.data(), 1280, 720, fresh, changed);
   } else {
     bool fresh = !p->fbTex || p->texW != w->fbW || p->texH != w->fbH;
     if (fresh) {
@@ -112,7 +129,7 @@ void Present(Presenter* p, Window* w, int strip) {
       p->texW = w->fbW;
       p->texH = w->fbH;
     }
-    if ((pic = p->fbTex)) Upload(pic, w->fb.data(), w->fbW, w->fbH, fresh, changed);
+    if ((pic = p->fbTex)) uploaded = Upload(pic, w->fb.data(), w->fbW, w->fbH, fresh, changed);
   }
 
   if (menuChanged) {
@@ -127,8 +144,10 @@ void Present(Presenter* p, Window* w, int strip) {
   }
   // Edit fields follow focus and placement as well as their text, which bump no version: they
   // are drawn again at every presentation and uploaded when they look different.
+  const bool fieldsShown = !p->editPieces.empty();
   std::vector<MenuPixels> fields = RenderEditFields(w);
   RefreshPieces(p->renderer, &p->editPieces, &fields);
+  const bool boxShown = w->overlayOn || w->overlayDirty;  // shown now, or gone since the last frame
 
   if (w->overlayOn) {
     int bw = w->overlayRect.right - w->overlayRect.left, bh = w->overlayRect.bottom - w->overlayRect.top;
@@ -147,8 +166,20 @@ void Present(Presenter* p, Window* w, int strip) {
   }
   w->overlayDirty = false;
 
-  // The back buffer holds nothing after a presentation: the frame is drawn whole, once. Black
-  // fills only what the picture and the strip leave uncovered.
+  // Where the last frame is kept and only picture pixels changed (nothing of the layer's own lies
+  // over the picture), only the changed rectangles are drawn again.
+  bool overPicture = boxShown || fieldsShown || !p->editPieces.empty();
+  for (const OverlayPiece& pc : p->menuPieces) overPicture |= pc.where.bottom > strip;
+  if (p->keepsFrame && !p->redraw && !menuChanged && !scaled && p->shownScaled == scaled && !overPicture && pic) {
+    for (const RECT& u : uploaded) {
+      SDL_Rect r{u.left, u.top, u.right - u.left, u.bottom - u.top}, d{u.left, u.top + strip, r.w, r.h};
+      SDL_RenderCopy(p->renderer, pic, &r, &d);
+    }
+    Presented(p, now, scaled);
+    return;
+  }
+  // Elsewhere the back buffer holds nothing after a presentation: the frame is drawn whole, once.
+  // Black fills only what the picture and the strip leave uncovered.
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(p->renderer, &ow, &oh);
   bool barShown = !p->menuPieces.empty() && p->menuPieces[0].where.top == 0 && p->menuPieces[0].h >= strip &&
@@ -172,13 +203,7 @@ void Present(Presenter* p, Window* w, int strip) {
     SDL_Rect d{w->overlayRect.left, w->overlayRect.top + strip, p->boxW, p->boxH};
     SDL_RenderCopy(p->renderer, p->boxTex, nullptr, &d);
   }
-  SDL_RenderPresent(p->renderer);
-  p->lastPresent = now;
-  p->presented = true;
-  p->redraw = false;
-  p->shownScaled = scaled;
-  std::lock_guard<std::mutex> lc(g_countsMutex);
-  ++g_counts.frames;
+  Presented(p, now, scaled);
 }
 
 void DropTextures(Presenter* p) {

@@ -37,6 +37,8 @@ struct Presenter {
   bool shownScaled = false;
   uint32_t lastPresent = 0;
   bool presented = false;
+  int keepsFrame = -1;      // SDL's software renderer draws into the window's own surface, which
+                            // keeps the last frame: there only what changed is drawn (-1 unknown)
 };
 
 // Shows what changed since the last presentation; nothing at all when nothing did. Presents come
