@@ -15,6 +15,7 @@ namespace {
 
 std::mutex g_countsMutex;
 PresentCounts g_counts;
+Presenter* g_last = nullptr;  // main thread
 
 SDL_Texture* MakeTexture(SDL_Renderer* r, int access, int w, int h, const char* scaleQuality) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scaleQuality);
@@ -82,6 +83,7 @@ std::vector<RECT> Upload(SDL_Texture* t, const uint32_t* px, int w, int h, bool 
 
 void Presented(Presenter* p, uint32_t now, bool scaled) {
   SDL_RenderPresent(p->renderer);
+  g_last = p;
   p->lastPresent = now;
   p->presented = true;
   p->redraw = false;
@@ -207,6 +209,7 @@ void Present(Presenter* p, Window* w, int strip) {
 }
 
 void DropTextures(Presenter* p) {
+  if (g_last == p) g_last = nullptr;
   for (SDL_Texture* t : {p->fbTex, p->picTex, p->boxTex})
     if (t) SDL_DestroyTexture(t);
   p->fbTex = p->picTex = p->boxTex = nullptr;
@@ -222,6 +225,16 @@ PresentCounts TakePresentCounts() {
   PresentCounts out = std::move(g_counts);
   g_counts = PresentCounts{};
   return out;
+}
+
+std::vector<uint32_t> ReadBackLastFrame(int* width, int* height) {
+  *width = *height = 0;
+  std::vector<uint32_t> px;
+  if (!g_last || SDL_GetRendererOutputSize(g_last->renderer, width, height) != 0 || *width <= 0 || *height <= 0)
+    return px;
+  px.resize(static_cast<size_t>(*width) * *height);
+  if (SDL_RenderReadPixels(g_last->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), *width * 4) != 0) px.clear();
+  return px;
 }
 
 }  // namespace plat::sdl

@@ -57,4 +57,8 @@ struct PresentCounts {
 };
 PresentCounts TakePresentCounts();
 
+// The last presented window's frame read back from its renderer (width x height pixels, the strip
+// included); empty when none can be read. Meant for SDL's software renderer, which keeps it.
+std::vector<uint32_t> ReadBackLastFrame(int* width, int* height);
+
 }  // namespace plat::sdl

@@ -119,6 +119,29 @@ TEST_F(SdlPresent, ASmallChangeUploadsOnlyItsRectangleAndDrawsTheFrameOnce) {
   }
 }
 
+TEST_F(SdlPresent, TheFrameShownIsThePictureAfterEveryRunOfChanges) {
+  Open(true);
+  uint32_t x = 12345;
+  auto next = [&x](int n) { return static_cast<int>((x = x * 1103515245u + 12345u) >> 16) % n; };
+  for (int round = 0; round < 12; ++round) {
+    for (int k = 0; k < 1 + round % 4; ++k)
+      Paint(next(1200), next(680), 1 + next(80), 1 + next(40), static_cast<uint32_t>(next(0x1000000)));
+    CopyAll();
+    if (round == 5) DrawMenuBar(h);
+    Present();
+    int w = 0, hh = 0;
+    std::vector<uint32_t> shown = sdl::ReadBackLastFrame(&w, &hh);
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(hh, 720 + kMenuHeight);
+    int wrong = 0;
+    for (int j = 0; j < 720; ++j)
+      for (int i = 0; i < 1280; ++i)
+        wrong += (shown[static_cast<size_t>(j + kMenuHeight) * 1280 + i] & 0xFFFFFF) != (px[j * 1280 + i] & 0xFFFFFF);
+    ASSERT_EQ(wrong, 0) << "round " << round;
+    EXPECT_NE(shown[5 * 1280 + 1279] & 0xFFFFFF, 0u) << "the strip is drawn";
+  }
+}
+
 TEST_F(SdlPresent, AChangeSoonerThanThePeriodWaitsForALaterPump) {
   Open(false);
   Paint(0, 0, 4, 4, 0x00FFFFFF);
