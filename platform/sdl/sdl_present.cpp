@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_present.h"
 
+#include <SDL.h>
+
 #include <cstring>
 #include <mutex>
 

@@ -3,12 +3,14 @@
 // picture of display mode 1) that keeps every pixel between presentations, so that only what
 // changed is uploaded; the layer's overlays in textures of their own, made again only when they
 // change; and the pace of presentation.
-#include <SDL.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "platform/window_model.h"
+
+// SDL's own types, declared so that readers of the counts (tests) need no SDL headers.
+struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace plat::sdl {
 
