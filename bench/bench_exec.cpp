@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/backend_scope.h"
 #include "base/globals.h"
 #include "platform/backend.h"
 #include "platform/headless/driver.h"
@@ -25,7 +26,6 @@ namespace {
 
 const std::string& LoopDir() {
   static std::string dir = [] {
-    plat::SelectBackend(plat::BackendKind::kHeadless);
     std::filesystem::path d = std::filesystem::temp_directory_path() / ("zor_bench_exec_" + std::to_string(getpid()));
     std::filesystem::create_directories(d);
     zor_test::WriteScriptTxt(d.string(), "LOOP",
@@ -38,6 +38,7 @@ const std::string& LoopDir() {
 }
 
 void BM_WhileLoop1e6(benchmark::State& state) {
+  zor_bench::BackendScope headless(plat::BackendKind::kHeadless);
   std::snprintf(g_szBaseDir, sizeof g_szBaseDir, "%s", LoopDir().c_str());
   InstallScrRecorder();
   ScrRecorder& calls = ScrGetRecorder();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/backend_scope.h"
 #include "base/globals.h"
 #include "platform/backend.h"
 #include "platform/headless/driver.h"
@@ -23,7 +24,6 @@ namespace {
 // of every kind, a block label every 1,000.
 const std::string& BenchDir() {
   static std::string dir = [] {
-    plat::SelectBackend(plat::BackendKind::kHeadless);
     std::filesystem::path d = std::filesystem::temp_directory_path() / ("zor_bench_script_" + std::to_string(getpid()));
     std::filesystem::create_directories(d);
     std::vector<std::u8string> lines = {u8"::START"};
@@ -47,6 +47,7 @@ const std::string& BenchDir() {
 }
 
 void LoadBig(benchmark::State& state, const char* name) {
+  zor_bench::BackendScope headless(plat::BackendKind::kHeadless);
   std::snprintf(g_szBaseDir, sizeof g_szBaseDir, "%s", BenchDir().c_str());
   ScrFreeLists();
   ScrCreateBuiltins();

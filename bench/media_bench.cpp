@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/backend_scope.h"
+#include "bench/frame_timing.h"
 #include "platform/media_stream.h"
 #include "tests/support/movie_writer.h"
 #include "tests/support/run_process.h"
@@ -12,6 +14,8 @@
 namespace {
 
 void BM_MoviePicture1280x720(benchmark::State& state) {
+  // The movie's clock is the real one, whichever back end an earlier benchmark chose.
+  zor_bench::BackendScope real(plat::BackendKind::kSdl);
   static std::string path;
   if (path.empty()) {
     std::string dir = zor_test::MakeTempFolder("media_bench");
@@ -38,9 +42,14 @@ void BM_MoviePicture1280x720(benchmark::State& state) {
     // Waiting for the picture's time is not counted: only its decoding, conversion and hand-over.
     state.PauseTiming();
     next += s.TimePerFrame();
-    while (s.CurrentTime() < next) {
+    const double giveUp = zor_bench::Now() + 2;
+    while (s.CurrentTime() < next && zor_bench::Now() < giveUp) {
     }
     state.ResumeTiming();
+    if (s.CurrentTime() < next) {
+      state.SkipWithError("the movie's clock stands still");
+      break;
+    }
     benchmark::DoNotOptimize(s.Update(px.data(), 1280 * 4));
   }
   state.counters["period_ms"] = 30;

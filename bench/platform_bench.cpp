@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/backend_scope.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/file.h"
@@ -14,9 +15,8 @@
 namespace {
 
 void BM_ClockRead(benchmark::State& state) {
-  plat::SelectBackend(state.range(0) ? plat::BackendKind::kHeadless : plat::BackendKind::kSdl);
+  zor_bench::BackendScope scope(state.range(0) ? plat::BackendKind::kHeadless : plat::BackendKind::kSdl);
   for (auto _ : state) benchmark::DoNotOptimize(plat::timeGetTime());
-  plat::SelectBackend(plat::BackendKind::kSdl);
 }
 BENCHMARK(BM_ClockRead)->Arg(0)->Arg(1)->ArgName("virtual");
 

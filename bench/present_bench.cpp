@@ -2,6 +2,7 @@
 // or 50 small rectangles per pass, in each display mode.
 #include <benchmark/benchmark.h>
 
+#include "bench/backend_scope.h"
 #include "app/CDirect3D.h"
 #include "app/CDirectDraw.h"
 #include "app/CDrawRect.h"
@@ -16,7 +17,7 @@
 namespace {
 
 void BM_PresentIfDirty(benchmark::State& state) {
-  plat::SelectBackend(plat::BackendKind::kHeadless);
+  zor_bench::BackendScope headless(plat::BackendKind::kHeadless);
   plat::headless::Reset();
   plat::headless::SetDesktop(1920, 1080);
   int mode = static_cast<int>(state.range(0));
@@ -39,7 +40,6 @@ void BM_PresentIfDirty(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   zor_test::CloseDisplayObjects(h, dc);
   plat::headless::Reset();
-  plat::SelectBackend(plat::BackendKind::kSdl);
 }
 BENCHMARK(BM_PresentIfDirty)->ArgsProduct({{0, 1, 2}, {0, 1}})->ArgNames({"mode", "small"});
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/backend_scope.h"
 #include "app/system_init.h"
 #include "platform/backend.h"
 #include "platform/dsound.h"
@@ -20,7 +21,6 @@ namespace {
 // The nineteen channels' buffers on a device whose cursors move only by the mixer; no threads.
 SoundManager* Channels() {
   static SoundManager* sm = [] {
-    plat::SelectBackend(plat::BackendKind::kHeadless);
     plat::headless::SetSoundDevice(plat::headless::SoundDeviceKind::kManual);
     auto* m = new SoundManager;
     plat::DirectSoundCreate(nullptr, &m->m_pDS, nullptr);
@@ -40,6 +40,7 @@ SoundManager* Channels() {
 }
 
 void BM_MixPeriodNineteenChannels(benchmark::State& state) {
+  zor_bench::BackendScope headless(plat::BackendKind::kHeadless);
   SoundManager* sm = Channels();
   std::vector<int16_t> noise = zor_test::Noise(88200, 2);
   for (auto& c : sm->channels) {
@@ -64,6 +65,7 @@ BENCHMARK(BM_MixPeriodNineteenChannels);
 
 // Arg: 0 music (Ogg, 44.1 kHz), 1 ambient (WAV), 2 voice (Ogg, mono), 3 effect (WAV).
 void BM_StartLatency(benchmark::State& state) {
+  zor_bench::BackendScope headless(plat::BackendKind::kHeadless);
   SoundManager* sm = Channels();
   const int ch = static_cast<int>(state.range(0));
   static zor_test::TempDir dir;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dirty_rects.h"
 #include "platform/fault.h"
 #include "platform/window_model.h"
 
@@ -18,6 +19,7 @@ bool CreateScaledPicture(HWND h, const RECT& dst) {
   h->scaledDst = dst;
   h->scaled.assign(1280 * 720, 0);
   h->scaledDirty = true;
+  h->scaledChanged.assign(1, {0, 0, 1280, 720});
   return true;
 }
 
@@ -27,6 +29,7 @@ void DestroyScaledPicture(HWND h) {
   h->scaledExists = false;
   h->scaledActive = false;
   h->scaled.clear();
+  h->scaledChanged.clear();
   h->fbDirty = true;
 }
 
@@ -39,9 +42,7 @@ void UploadScaledPicture(HWND h, int dx, int dy, int w, int hh, const uint8_t* s
   w = std::min(w, 1280 - dx);
   hh = std::min(hh, 720 - dy);
   if (w <= 0 || hh <= 0) return;
-  for (int j = 0; j < hh; ++j)
-    std::memcpy(&h->scaled[static_cast<size_t>(dy + j) * 1280 + dx], src + static_cast<int64_t>(j) * pitch,
-                static_cast<size_t>(w) * 4);
+  CopyChanged(&h->scaled[static_cast<size_t>(dy) * 1280 + dx], 1280, src, pitch, w, hh, dx, dy, &h->scaledChanged);
   h->scaledDirty = true;
   h->scaledRects.push_back({dx, dy, dx + w, dy + hh});
 }

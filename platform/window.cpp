@@ -10,6 +10,7 @@
 #include "platform/box_window.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "platform/dirty_rects.h"
 #include "platform/fault.h"
 #include "platform/input.h"
 #include "platform/edit.h"
@@ -64,9 +65,8 @@ void Blit(HWND hwnd, int x, int y, int w, int h, const uint8_t* pixels, int pitc
   w = std::min(w, hwnd->fbW - x);
   h = std::min(h, hwnd->fbH - y);
   if (w <= 0 || h <= 0) return;
-  for (int j = 0; j < h; ++j)
-    std::memcpy(&hwnd->fb[static_cast<size_t>(y + j) * hwnd->fbW + x], pixels + static_cast<int64_t>(sy + j) * pitch + sx * 4,
-                static_cast<size_t>(w) * 4);
+  CopyChanged(&hwnd->fb[static_cast<size_t>(y) * hwnd->fbW + x], hwnd->fbW, pixels + static_cast<int64_t>(sy) * pitch + sx * 4,
+              pitch, w, h, x, y, &hwnd->fbChanged);
   hwnd->fbDirty = true;
   hwnd->fbRects.push_back({x, y, x + w, y + h});
 }
@@ -78,7 +78,7 @@ void Fill(HWND hwnd, const RECT& r, DWORD color) {
   int rr = std::min<int>(r.right, hwnd->fbW), b = std::min<int>(r.bottom, hwnd->fbH);
   if (l >= rr || t >= b) return;
   uint32_t px = ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-  for (int y = t; y < b; ++y) std::fill_n(&hwnd->fb[static_cast<size_t>(y) * hwnd->fbW + l], rr - l, px);
+  FillChanged(&hwnd->fb[static_cast<size_t>(t) * hwnd->fbW + l], hwnd->fbW, px, rr - l, b - t, l, t, &hwnd->fbChanged);
   hwnd->fbDirty = true;
   hwnd->fbRects.push_back({l, t, rr, b});
 }
@@ -156,6 +156,7 @@ void ResizeFramebuffer(Window* w) {
   w->fbH = ch;
   w->fbDirty = true;
   w->fbRects.push_back({0, 0, cw, ch});
+  w->fbChanged.assign(1, {0, 0, cw, ch});
 }
 
 WindowBackend* Backend() { return IsHeadless() ? HeadlessBackend() : SdlBackend(); }

@@ -56,6 +56,7 @@ struct Window {
   std::vector<uint32_t> fb;
   bool fbDirty = false;
   std::vector<RECT> fbRects;   // copied since the last presentation
+  std::vector<RECT> fbChanged; // where those copies changed pixels (platform/dirty_rects.h)
 
   // The scaled picture (display mode 1): a 1280 x 720 frame drawn into dst, black around it.
   bool scaledActive = false;
@@ -63,6 +64,7 @@ struct Window {
   RECT scaledDst = {0, 0, 0, 0};
   std::vector<uint32_t> scaled;
   std::vector<RECT> scaledRects;
+  std::vector<RECT> scaledChanged;
   bool scaledDirty = false;
 
   // The layer's own overlay (the in-window message box), drawn last at a client rectangle.

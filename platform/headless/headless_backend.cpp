@@ -170,6 +170,8 @@ class Headless : public WindowBackend {
     PresentRecord rec{GetTickCount(), scaled, scaled ? w->scaledRects : w->fbRects};
     w->scaledRects.clear();
     w->fbRects.clear();
+    w->scaledChanged.clear();
+    w->fbChanged.clear();
     w->scaledDirty = false;
     w->fbDirty = false;
     std::lock_guard<std::mutex> lk2(g_mutex);

@@ -1,6 +1,6 @@
 // The SDL back end: one SDL window per top-level window, presented with one streaming texture of
 // the client framebuffer (or, in display mode 1, the 1280 x 720 picture scaled linearly), blend
-// none, black around it, no vsync. The menu strip is drawn above the client area.
+// none, black around it (platform/sdl/sdl_present.h). The menu strip is drawn above the client area.
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,6 +14,8 @@
 #include "platform/menu.h"
 #include "platform/menu_draw.h"
 #include "platform/sdl/keymap.h"
+#include "platform/sdl/sdl_present.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/window_model.h"
 
@@ -23,15 +25,9 @@ namespace {
 struct Native {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* fbTex = nullptr;
-  int texW = 0, texH = 0;
-  SDL_Texture* picTex = nullptr;
-  SDL_Texture* overlayTex = nullptr;
-  int overlayW = 0, overlayH = 0;
+  sdl::Presenter present;
   Uint32 id = 0;
   int strip = 0;
-  bool fullRedraw = true;
-  uint32_t menuVersion = 0;
 };
 
 Native* N(Window* w) { return static_cast<Native*>(w->native); }
@@ -99,14 +95,14 @@ class Sdl : public WindowBackend {
       delete n;
       return false;
     }
-    n->renderer = SDL_CreateRenderer(n->window, -1, 0);
-    if (!n->renderer) n->renderer = SDL_CreateRenderer(n->window, -1, SDL_RENDERER_SOFTWARE);
+    n->renderer = sdl::CreateWindowRenderer(n->window);
     if (!n->renderer) {
       SDL_DestroyWindow(n->window);
       delete n;
       return false;
     }
     n->id = SDL_GetWindowID(n->window);  // the renderer may have re-created the X window
+    n->present.renderer = n->renderer;
     w->native = n;
     return true;
   }
@@ -114,7 +110,7 @@ class Sdl : public WindowBackend {
   void DestroyNative(Window* w) override {
     Native* n = N(w);
     if (!n) return;
-    DropTextures(n);
+    sdl::DropTextures(&n->present);
     SDL_DestroyRenderer(n->renderer);
     SDL_DestroyWindow(n->window);
     delete n;
@@ -146,7 +142,7 @@ class Sdl : public WindowBackend {
     SDL_SetWindowSize(n->window, std::max(cw, 1), std::max(ch + n->strip, 1));
     SDL_SetWindowPosition(n->window, ox, oy - n->strip);
     SDL_ShowWindow(n->window);
-    n->fullRedraw = true;
+    n->present.redraw = true;
   }
 
   void TitleChanged(Window* w) override {
@@ -199,68 +195,16 @@ class Sdl : public WindowBackend {
           break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-          // The device was lost: the next presentation uploads every pixel again.
+          // The device was lost: the textures are made again and every pixel uploaded.
           for (Window* w : TopLevelWindows())
-            if (N(w)) {
-              N(w)->fullRedraw = true;
-              if (e.type == SDL_RENDER_DEVICE_RESET) DropTextures(N(w));
-            }
+            if (N(w)) sdl::DropTextures(&N(w)->present);
           break;
       }
     }
   }
 
   void Present(Window* w) override {
-    Native* n = N(w);
-    if (!n || !w->visible() || w->iconic()) return;
-    std::lock_guard<std::mutex> lk(w->fbMutex);
-    bool scaled = w->scaledActive && w->scaledExists;
-    bool menuChanged = n->menuVersion != MenuVersion();
-    if (!n->fullRedraw && !menuChanged && !w->overlayDirty && !(scaled ? w->scaledDirty : w->fbDirty)) return;
-    n->menuVersion = MenuVersion();
-    if (scaled) {
-      if (!n->picTex) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        n->picTex = SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 1280, 720);
-        if (n->picTex) SDL_SetTextureBlendMode(n->picTex, SDL_BLENDMODE_NONE);
-        n->fullRedraw = true;
-      }
-      if (n->picTex) Upload(n->picTex, w->scaled.data(), 1280, 720, n->fullRedraw ? nullptr : &w->scaledRects);
-    } else {
-      int cw = w->fbW, ch = w->fbH;
-      if (!n->fbTex || n->texW != cw || n->texH != ch) {
-        if (n->fbTex) SDL_DestroyTexture(n->fbTex);
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        n->fbTex = cw > 0 && ch > 0 ? SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                        SDL_TEXTUREACCESS_STREAMING, cw, ch)
-                                    : nullptr;
-        if (n->fbTex) SDL_SetTextureBlendMode(n->fbTex, SDL_BLENDMODE_NONE);
-        n->texW = cw;
-        n->texH = ch;
-        n->fullRedraw = true;
-      }
-      if (n->fbTex) Upload(n->fbTex, w->fb.data(), cw, ch, n->fullRedraw ? nullptr : &w->fbRects);
-    }
-    w->fbRects.clear();
-    w->scaledRects.clear();
-    w->fbDirty = false;
-    w->scaledDirty = false;
-    n->fullRedraw = false;
-
-    SDL_SetRenderDrawColor(n->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(n->renderer);
-    if (scaled && n->picTex) {
-      SDL_Rect d{w->scaledDst.left, w->scaledDst.top + n->strip, w->scaledDst.right - w->scaledDst.left,
-                 w->scaledDst.bottom - w->scaledDst.top};
-      SDL_RenderCopy(n->renderer, n->picTex, nullptr, &d);
-    } else if (!scaled && n->fbTex) {
-      SDL_Rect d{0, n->strip, n->texW, n->texH};
-      SDL_RenderCopy(n->renderer, n->fbTex, nullptr, &d);
-    }
-    DrawMenu(n, w);
-    if (w->overlayOn) DrawOverlay(n, w);
-    w->overlayDirty = false;
-    SDL_RenderPresent(n->renderer);
+    if (Native* n = N(w)) sdl::Present(&n->present, w, n->strip);
   }
 
   void WarpCursor(int sx, int sy) override {
@@ -287,22 +231,6 @@ class Sdl : public WindowBackend {
   }
 
  private:
-  static void DrawOverlay(Native* n, Window* w) {
-    int ow = w->overlayRect.right - w->overlayRect.left, oh = w->overlayRect.bottom - w->overlayRect.top;
-    if (ow <= 0 || oh <= 0 || w->overlay.size() < static_cast<size_t>(ow) * oh) return;
-    if (!n->overlayTex || n->overlayW != ow || n->overlayH != oh) {
-      if (n->overlayTex) SDL_DestroyTexture(n->overlayTex);
-      n->overlayTex = SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ow, oh);
-      if (!n->overlayTex) return;
-      SDL_SetTextureBlendMode(n->overlayTex, SDL_BLENDMODE_NONE);
-      n->overlayW = ow;
-      n->overlayH = oh;
-    }
-    SDL_UpdateTexture(n->overlayTex, nullptr, w->overlay.data(), ow * 4);
-    SDL_Rect d{w->overlayRect.left, w->overlayRect.top + n->strip, ow, oh};
-    SDL_RenderCopy(n->renderer, n->overlayTex, nullptr, &d);
-  }
-
   // Outside the window no motion arrives: read the desktop's cursor and place it relative to the
   // window, so that client coordinates go out of range as they do on the desktop.
   static void TrackCursorOutside() {
@@ -316,56 +244,6 @@ class Sdl : public WindowBackend {
     input::SetCursorScreen(sx, sy);
   }
 
-  static void DropTextures(Native* n) {
-    if (n->fbTex) SDL_DestroyTexture(n->fbTex);
-    if (n->picTex) SDL_DestroyTexture(n->picTex);
-    if (n->overlayTex) SDL_DestroyTexture(n->overlayTex);
-    n->overlayTex = nullptr;
-    n->overlayW = n->overlayH = 0;
-    n->fbTex = n->picTex = nullptr;
-    n->texW = n->texH = 0;
-  }
-
-  static void Upload(SDL_Texture* tex, const uint32_t* px, int w, int h, const std::vector<RECT>* rects) {
-    RECT u{0, 0, w, h};
-    if (rects) {
-      if (rects->empty()) return;
-      u = (*rects)[0];
-      for (const RECT& r : *rects) {
-        u.left = std::min(u.left, r.left);
-        u.top = std::min(u.top, r.top);
-        u.right = std::max(u.right, r.right);
-        u.bottom = std::max(u.bottom, r.bottom);
-      }
-      u.left = std::max<LONG>(u.left, 0);
-      u.top = std::max<LONG>(u.top, 0);
-      u.right = std::min<LONG>(u.right, w);
-      u.bottom = std::min<LONG>(u.bottom, h);
-      if (u.left >= u.right || u.top >= u.bottom) return;
-    }
-    SDL_Rect r{u.left, u.top, u.right - u.left, u.bottom - u.top};
-    SDL_UpdateTexture(tex, &r, px + static_cast<size_t>(u.top) * w + u.left, w * 4);
-  }
-
-  // The menu bar in its strip and the open popup over the picture, drawn by the menu code.
-  static void DrawMenu(Native* n, Window* w) {
-    MenuPixels m;
-    for (const MenuPixels& f : RenderEditFields(w)) DrawPixels(n, f);
-    if (n->strip && RenderMenuBar(w, w->fbW, &m)) DrawPixels(n, m);
-    if (n->strip && RenderMenuPopup(w, &m)) DrawPixels(n, m);
-    if (RenderDialog(w, &m)) DrawPixels(n, m);
-  }
-
-  static void DrawPixels(Native* n, const MenuPixels& m) {
-    SDL_Texture* t = SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, m.width, m.height);
-    if (!t) return;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    SDL_UpdateTexture(t, nullptr, m.px.data(), m.width * 4);
-    SDL_Rect d{m.where.left, m.where.top, m.width, m.height};
-    SDL_RenderCopy(n->renderer, t, nullptr, &d);
-    SDL_DestroyTexture(t);
-  }
-
   void OnWindowEvent(const SDL_WindowEvent& e, bool* closeSeen) {
     Window* w = FindBySdlId(e.windowID);
     if (!w) return;
@@ -377,7 +255,7 @@ class Sdl : public WindowBackend {
       case SDL_WINDOWEVENT_FOCUS_GAINED: SetAppActive(true); break;
       case SDL_WINDOWEVENT_FOCUS_LOST: SetAppActive(false); break;
       case SDL_WINDOWEVENT_EXPOSED:
-        N(w)->fullRedraw = true;
+        N(w)->present.redraw = true;
         InvalidateRect(w, nullptr, 0);
         break;
       case SDL_WINDOWEVENT_MAXIMIZED:
