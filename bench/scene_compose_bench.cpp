@@ -21,6 +21,7 @@
 #include "bench/frame_timing.h"
 #include "base/globals.h"
 #include "gfx/VirtualScreen.h"
+#include "gfx/pix_lanes.h"
 #include "platform/backend.h"
 #include "scene/scene_tables.h"
 #include "tests/support/picture_writer.h"
@@ -86,16 +87,22 @@ void MakeScene() {
   g_cOverlay.m_nStepX = -2;
 }
 
+// Arg 0: the plain paths; 1: the MMX paths with the lanes the processor offers (AVX2 where
+// present); 2: the MMX paths with SSE2 lanes only.
 void BM_ComposeScene(benchmark::State& state) {
   MakeScene();
-  g_cApp.m_bUseMMX = static_cast<int>(state.range(0));
+  const int path = static_cast<int>(state.range(0));
+  g_cApp.m_bUseMMX = path == 0 ? 0 : 1;
+  const bool wide = PixSetWideLanes(path == 1);
   zor_bench::MeasureBesideMemcpy(state, [] {
     g_cOverlay.m_nState = 1;  // drawing the buttons switches it off each time
     RecomposeScene();
   });
-  state.SetLabel(state.range(0) ? "mmx" : "plain");
+  PixSetWideLanes(true);
+  g_cApp.m_bUseMMX = 1;
+  state.SetLabel(path == 0 ? "plain" : wide ? "mmx, avx2" : "mmx, sse2");
 }
-BENCHMARK(BM_ComposeScene)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeScene)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 #if ZOR_BENCH_PIXMAN
 // The scene's layers as pixman images: every picture read from the scene tables MakeScene built,
