@@ -81,6 +81,16 @@ TEST(PixVectorPaths, EveryKernelEqualsItsPlainPath) {
       {"smear across", [](CBuffer* d, CBuffer* a, CBuffer*, float t) { PixTransSmearH(d, a, t); }, false},
       {"smear across in place", [](CBuffer* d, CBuffer* a, CBuffer*, float t) { PixTransSmearH(d, a, t); }, true},
       {"smear down", [](CBuffer* d, CBuffer* a, CBuffer*, float t) { PixTransSmearV(d, a, t); }, false},
+      // Zooms in and out, turns of every quarter and past a whole turn.
+      {"rotate and zoom",
+       [](CBuffer* d, CBuffer* a, CBuffer*, float t) { PixRotateZoomScreen(d, a, 0.4 + 2 * t, 400.0 * t - 50); },
+       false},
+      {"rotate and zoom, cut at the edges",
+       [](CBuffer* d, CBuffer* a, CBuffer*, float t) {
+         const int w = d->Width(), h = d->Height();
+         PixRotateZoomScreenDraw(d, a, {0, 0, w, h}, {-3, 1, w + 2, h + 4}, 720.0 * t);
+       },
+       false},
       {"smear down in place", [](CBuffer* d, CBuffer* a, CBuffer*, float t) { PixTransSmearV(d, a, t); }, true},
   };
   ForEachLaneWidth([&] {
@@ -124,4 +134,39 @@ TEST(PixVectorPaths, LaneQuotientIsTruncatingDivision) {
     for (int q = 0; q <= 255; ++q)
       for (int sum : {q * n, q * n + n - 1})
         if (sum <= 255 * n && pixtrans::LaneQuotient(sum, n) != q) FAIL() << sum << " / " << n;
+}
+
+// The table blend's planes have no buffer: the processor switch picks the path. Rows of odd and
+// even lengths around the 16- and 32-byte steps, with and without skips, over planes where a
+// third of the bytes agree, and a random table.
+TEST(PixVectorPaths, TableBlendEqualsItsPlainPath) {
+  std::vector<uint8_t> table(65536);
+  uint32_t x = 7;
+  auto next = [&x] { return static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 23); };
+  for (uint8_t& v : table) v = next();
+  struct Case {
+    int bytes, rows, skipA, skipB, skipDst;
+  } cases[] = {{1, 1, 0, 0, 0},   {15, 3, 0, 0, 0},  {16, 2, 1, 0, 3},  {31, 4, 0, 5, 0},
+               {32, 1, 0, 0, 0},  {33, 5, 2, 2, 2},  {64, 3, 0, 0, 1},  {97, 7, 3, 1, 4}};
+  ForEachLaneWidth([&] {
+    for (const Case& c : cases) {
+      const size_t size = static_cast<size_t>(c.bytes + 8) * c.rows;
+      std::vector<uint8_t> a(size), b(size);
+      for (size_t i = 0; i < size; ++i) {
+        a[i] = next();
+        b[i] = next() % 3 == 0 ? a[i] : next();
+      }
+      // Whole rows of equal bytes take the copy step.
+      if (c.rows > 2) std::copy(a.begin() + c.bytes + c.skipA, a.begin() + 2 * c.bytes + c.skipA, b.begin() + c.bytes + c.skipB);
+      std::vector<uint8_t> outs[2];
+      for (int vector = 0; vector < 2; ++vector) {
+        std::vector<uint8_t> d(size, 0xEE);
+        g_cApp.m_bUseMMX = vector;
+        PixBlendLut8(a.data(), b.data(), d.data(), c.bytes, c.rows, c.skipA, c.skipB, c.skipDst, table.data());
+        outs[vector] = d;
+      }
+      g_cApp.m_bUseMMX = 1;
+      ASSERT_EQ(outs[0], outs[1]) << c.bytes << " bytes x " << c.rows << " rows";
+    }
+  });
 }
