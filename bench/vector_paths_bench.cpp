@@ -63,5 +63,6 @@ ZOR_BENCH_VECTOR(Blur, PixTransBlur(&s.c, &s.a, t));
 ZOR_BENCH_VECTOR(SmearH, PixTransSmearH(&s.c, &s.a, t));
 ZOR_BENCH_VECTOR(SmearV, PixTransSmearV(&s.c, &s.a, t));
 ZOR_BENCH_VECTOR(RotateZoom, PixRotateZoomScreen(&s.c, &s.a, 1.0 + t, 360.0 * t));
+ZOR_BENCH_VECTOR(ZoomIn, PixZoomScreen(&s.c, &s.a, 1.0 + t, nullptr, 1));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "gfx/color_filter.h"
 #include "gfx/pix_copy.h"
 #include "gfx/pix_rotate.h"
+#include "gfx/pix_scale.h"
 #include "gfx/pix_trans.h"
 #include "gfx/pix_trans_lanes.h"
 #include "gfx/zor_rand.h"
@@ -91,6 +92,15 @@ TEST(PixVectorPaths, EveryKernelEqualsItsPlainPath) {
          PixRotateZoomScreenDraw(d, a, {0, 0, w, h}, {-3, 1, w + 2, h + 4}, 720.0 * t);
        },
        false},
+      // Stretches up and down, cut at every edge; the squeezes stretch between black bars.
+      {"stretch",
+       [](CBuffer* d, CBuffer* a, CBuffer*, float t) {
+         const int w = d->Width(), h = d->Height();
+         PixBltStretch(d, -2, 1, static_cast<int>(w * (0.3f + 2 * t)) + 3, h + 2, a, w / 3, 0, w - w / 3,
+                       h > 1 ? h - 1 : 1, 0);
+       },
+       false},
+      {"squeeze", [](CBuffer* d, CBuffer* a, CBuffer*, float t) { PixTransSqueezeV(d, a, t); }, false},
       {"smear down in place", [](CBuffer* d, CBuffer* a, CBuffer*, float t) { PixTransSmearV(d, a, t); }, true},
   };
   ForEachLaneWidth([&] {
