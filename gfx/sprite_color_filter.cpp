@@ -1,7 +1,6 @@
 #include "gfx/sprite_color_filter.h"
 
 #include "base/mmx_switch.h"
-
 #include "gfx/CBuffer.h"
 #include "gfx/color_filter.h"
 
