@@ -64,10 +64,35 @@ inline __m128i RowSums(const uint8_t* p, int n) {
   return sums;
 }
 
-// One blurred row, the running window sum in four lanes.
+// Blurred rows with the running window sums in four lanes each: two rows side by side (their
+// sums are independent, so the processor overlaps them), or one.
+void BlurRowPairSse2(uint8_t* d0, uint8_t* d1, const uint8_t* s0, const uint8_t* s1, int W, int r) {
+  __m128i sum0 = _mm_setzero_si128(), sum1 = sum0;
+  int hi = r + 1 < W ? r + 1 : W;  // the window is [lo, hi)
+  for (int i = 0; i < hi; ++i) {
+    sum0 = _mm_add_epi32(sum0, Widen(s0 + 4 * i));
+    sum1 = _mm_add_epi32(sum1, Widen(s1 + 4 * i));
+  }
+  for (int x = 0; x < W; ++x) {
+    const int n = hi - (x - r > 0 ? x - r : 0);
+    const __m128i q0 = Quotients(sum0, n), q1 = Quotients(sum1, n);
+    const __m128i both = _mm_packus_epi16(_mm_packs_epi32(q0, q1), q0);
+    Put(d0 + 4 * x, static_cast<uint32_t>(_mm_cvtsi128_si32(both)) & 0x00FFFFFFu);
+    Put(d1 + 4 * x, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(both, 4))) & 0x00FFFFFFu);
+    if (hi < W) {
+      sum0 = _mm_add_epi32(sum0, Widen(s0 + 4 * hi));
+      sum1 = _mm_add_epi32(sum1, Widen(s1 + 4 * hi));
+      ++hi;
+    }
+    if (x - r >= 0) {
+      sum0 = _mm_sub_epi32(sum0, Widen(s0 + 4 * (x - r)));
+      sum1 = _mm_sub_epi32(sum1, Widen(s1 + 4 * (x - r)));
+    }
+  }
+}
 void BlurRow(uint8_t* d, const uint8_t* s, int W, int r) {
   __m128i sum = _mm_setzero_si128();
-  int hi = r + 1 < W ? r + 1 : W;  // the window is [lo, hi)
+  int hi = r + 1 < W ? r + 1 : W;
   for (int i = 0; i < hi; ++i) sum = _mm_add_epi32(sum, Widen(s + 4 * i));
   for (int x = 0; x < W; ++x) {
     const int lo = x - r > 0 ? x - r : 0;
@@ -132,13 +157,16 @@ void BlurRowsLanes(CBuffer* dst, const CBuffer* src, int r) {
     std::memcpy(copy.data() + k * rowBytes, s, rowBytes);
     return copy.data() + k * rowBytes;
   };
+  const bool wide = PixWideLanes();
   int y = 0;
-  if (PixWideLanes())
-    for (; y + 2 <= H; y += 2) {
-      const uint8_t* s0 = source(y, 0);
-      const uint8_t* s1 = source(y + 1, 1);
+  for (; y + 2 <= H; y += 2) {
+    const uint8_t* s0 = source(y, 0);
+    const uint8_t* s1 = source(y + 1, 1);
+    if (wide)
       BlurRowPair(PixAt(dst, 0, y), PixAt(dst, 0, y + 1), s0, s1, W, r);
-    }
+    else
+      BlurRowPairSse2(PixAt(dst, 0, y), PixAt(dst, 0, y + 1), s0, s1, W, r);
+  }
   for (; y < H; ++y) BlurRow(PixAt(dst, 0, y), source(y, 0), W, r);
 }
 
