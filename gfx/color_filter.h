@@ -1,6 +1,7 @@
 #pragma once
 // The eight in-place colour filters over the first w x h pixels of a 32-bit buffer (alpha kept),
 // and the choice of filter by its number. y is the grey value (77 R + 151 G + 28 B) >> 8.
+// With the buffer's MMX flag set they take a vector path that computes the same pixels.
 #include "gfx/CBuffer.h"
 
 // The scene's colour filter: 0 off; 1 to 8 the filters below (any other value is mono). Written

@@ -16,15 +16,6 @@
 namespace {
 using namespace pixlanes;
 
-// The per-pixel-group arithmetic of a kernel at both widths: lanes(s, d, b) on __m128i and on
-// __m256i (the latter a ZOR_AVX2 lambda).
-template <class... F>
-struct Lanes : F... {
-  using F::operator()...;
-};
-template <class... F>
-Lanes(F...) -> Lanes<F...>;
-
 // The eight-pixel steps of one row; returns the number of pixels done.
 template <class L>
 ZOR_AVX2 int WideSteps(uint8_t* d, const uint8_t* s, const uint8_t* b, int w, const L& lanes) {

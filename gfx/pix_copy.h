@@ -12,7 +12,8 @@ void PixBltCopy(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int
 void PixFillRect(CBuffer* dst, int x, int y, int w, int h, uint32_t color);
 
 // For every byte: out = A when A == B, else table[A * 256 + B]. After each row every pointer
-// moves on by its own skip. Counts below 1 draw nothing.
+// moves on by its own skip. Counts below 1 draw nothing. With the processor switch on, a vector
+// path gives the same bytes.
 void PixBlendLut8(const uint8_t* planeA, const uint8_t* planeB, uint8_t* dst, int bytesPerRow, int rows,
                   int skipA, int skipB, int skipDst, const uint8_t* table);
 

@@ -26,6 +26,15 @@ bool PixSetWideLanes(bool on);
 
 namespace pixlanes {
 
+// The per-step arithmetic of a kernel at both widths: one overload on __m128i, one (a ZOR_AVX2
+// lambda) on __m256i.
+template <class... F>
+struct Lanes : F... {
+  using F::operator()...;
+};
+template <class... F>
+Lanes(F...) -> Lanes<F...>;
+
 // One channel of the lane blend: d + ((s - d) * f >> 7), f the halved factor, saturated.
 inline uint8_t BlendLane(int s, int d, int f) {
   int16_t prod = static_cast<int16_t>((s - d) * f);

@@ -23,6 +23,7 @@ void PixZoomScreenDraw(CBuffer* dst, const CBuffer* src, const PixZoomRect& srcR
 
 // The zoom's rectangles, each destination pixel's stretched source point turned about the centre;
 // B, G, R copied from inside the source, black outside; the alpha byte kept. Nothing for factor 0.
+// With the destination's MMX flag set, a vector path gives the same pixels.
 void PixRotateZoomScreen(CBuffer* dst, const CBuffer* src, double factor, double angle);
 void PixRotateZoomScreenDraw(CBuffer* dst, const CBuffer* src, const PixZoomRect& srcRect, const PixZoomRect& dstRect,
                              double angle);

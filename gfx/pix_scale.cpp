@@ -1,9 +1,15 @@
 #include "gfx/pix_scale.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "gfx/pix_clip.h"
+#include "gfx/pix_lanes.h"
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"  // the AVX2 helpers are called inline only
+#endif
 
 namespace {
 
@@ -24,6 +30,40 @@ inline Span CutSpan(int pos, int len, int limit) {
   if (len > limit - pos) len = limit - pos;  // the table is made for this cut length
   const int skip = pos < 0 ? -pos : 0;
   return {skip, len - skip};
+}
+
+// The vector path of the copying stretch, the same bytes: with AVX2 eight source pixels are
+// gathered at a time through the column table, otherwise each pixel moves as one 32-bit word;
+// B, G, R come from the source and the destination's alpha byte stays.
+constexpr uint32_t kColour = 0x00FFFFFF;
+inline void StretchCopyWords(uint8_t* d, const uint8_t* srow, const int32_t* cx, int from, int to) {
+  for (int i = from; i < to; ++i) {
+    uint32_t s, o;
+    std::memcpy(&s, srow + cx[i], 4);
+    std::memcpy(&o, d + 4 * i, 4);
+    o = (s & kColour) | (o & ~kColour);
+    std::memcpy(d + 4 * i, &o, 4);
+  }
+}
+#if ZOR_PIX_AVX2
+ZOR_AVX2 int StretchCopyWide(uint8_t* d, const uint8_t* srow, const int32_t* cx, int n) {
+  const __m256i colour = _mm256_set1_epi32(static_cast<int>(kColour));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cx + i));
+    const __m256i s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(srow), at, 1);
+    const __m256i o = pixlanes::Load8(d + 4 * i);
+    pixlanes::Store8(d + 4 * i, _mm256_or_si256(_mm256_and_si256(s, colour), _mm256_andnot_si256(colour, o)));
+  }
+  return i;
+}
+#endif
+inline void StretchCopyRow(uint8_t* d, const uint8_t* srow, const int32_t* cx, int n) {
+  int i = 0;
+#if ZOR_PIX_AVX2
+  if (PixWideLanes()) i = StretchCopyWide(d, srow, cx, n);
+#endif
+  StretchCopyWords(d, srow, cx, i, n);
 }
 
 }  // namespace
@@ -48,11 +88,15 @@ void PixBltStretch(CBuffer* dst, int dstX, int dstY, int dstW, int dstH, const C
   PixStretchTableX(cols.data(), srcW, static_cast<int>(cols.size()), srcX);
   PixStretchTableY(rows.data(), srcH, static_cast<int>(rows.size()), srcY, src->m_nPitch);
   const int x0 = dstX + sx.skip, y0 = dstY + sy.skip;
+  // A picture stretched onto itself keeps the plain path's pixel-by-pixel order.
+  const bool vector = !alpha && dst->UsesMMX() && dst->m_pBits != src->m_pBits;
   for (int j = 0; j < sy.count; ++j) {
     uint8_t* d = PixAt(dst, x0, y0 + j);
     const uint8_t* srow = src->m_pBits + rows[sy.skip + j];
     const int32_t* cx = cols.data() + sx.skip;
-    if (alpha) {
+    if (vector) {
+      StretchCopyRow(d, srow, cx, sx.count);
+    } else if (alpha) {
       for (int i = 0; i < sx.count; ++i, d += 4) {
         const uint8_t* s = srow + cx[i];
         for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(d[c] + ((s[c] - d[c]) * s[3] >> 8));

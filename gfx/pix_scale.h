@@ -15,7 +15,8 @@ void PixStretchTableY(int32_t* table, int S, int D, int base, int pitch);
 // Stretches the source rectangle onto the destination rectangle. The destination rectangle is
 // cut to the buffer (a negative position drops the entries that fall before it); the source
 // rectangle is stretched onto the cut size. B, G, R copied, or with the alpha flag blended by the
-// source alpha; the destination alpha is kept.
+// source alpha; the destination alpha is kept. The copying stretch takes a vector path (the same
+// pixels) when the destination's MMX flag is set and the two are different pictures.
 void PixBltStretch(CBuffer* dst, int dstX, int dstY, int dstW, int dstH, const CBuffer* src, int srcX, int srcY,
                    int srcW, int srcH, int alpha);
 

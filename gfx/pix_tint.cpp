@@ -16,13 +16,6 @@
 namespace {
 using namespace pixlanes;
 
-template <class... F>
-struct Lanes : F... {
-  using F::operator()...;
-};
-template <class... F>
-Lanes(F...) -> Lanes<F...>;
-
 template <class L>
 ZOR_AVX2 int WideSteps(uint8_t* d, const uint8_t* s, int w, const L& lanes) {
   int i = 0;

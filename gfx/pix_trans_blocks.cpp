@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gfx/pix_trans.h"
+#include "gfx/pix_trans_lanes.h"
 #include "gfx/pix_trans_util.h"
 #include "gfx/zor_rand.h"
 
@@ -13,6 +14,7 @@ void PixTransMosaic(CBuffer* dst, const CBuffer* src, float t) {
   if (!Usable(dst, src)) return;
   const int W = dst->Width(), H = dst->Height();
   const int b = static_cast<int>(ClampUnit(t) * 32 + 8);
+  if (dst->UsesMMX()) return MosaicLanes(dst, src, b);
   for (int y0 = 0; y0 < H; y0 += b) {
     const int y1 = y0 + b < H ? y0 + b : H;
     for (int x0 = 0; x0 < W; x0 += b) {
@@ -57,6 +59,7 @@ void PixTransBlur(CBuffer* dst, const CBuffer* src, float t) {
     if (dst != src) CopyBgrAll(dst, src);
     return;
   }
+  if (dst->UsesMMX()) return BlurRowsLanes(dst, src, r);
   // A running sum over the window [x - r, x + r] cut to the row. Blurring a picture in place
   // reads each row from a copy taken before it is written.
   std::vector<uint8_t> rowCopy(dst == src ? static_cast<size_t>(W) * 4 : 0);
@@ -121,7 +124,13 @@ void SmearLine(uint8_t* d, const uint8_t* s, int count, intptr_t dStep, intptr_t
 void PixTransSmearH(CBuffer* dst, const CBuffer* src, float t) {
   if (!Usable(dst, src)) return;
   const int L = static_cast<int>(ClampUnit(t) * 256 + 16);
-  for (int y = 0; y < dst->Height(); ++y) SmearLine(PixAt(dst, 0, y), PixAt(src, 0, y), dst->Width(), 4, 4, L);
+  const bool vector = dst->UsesMMX();
+  for (int y = 0; y < dst->Height(); ++y) {
+    if (vector)
+      SmearRowLanes(PixAt(dst, 0, y), PixAt(src, 0, y), dst->Width(), L);
+    else
+      SmearLine(PixAt(dst, 0, y), PixAt(src, 0, y), dst->Width(), 4, 4, L);
+  }
 }
 
 void PixTransSmearV(CBuffer* dst, const CBuffer* src, float t) {
@@ -142,6 +151,7 @@ void PixTransSmearV(CBuffer* dst, const CBuffer* src, float t) {
       y += len;
       runEnds[static_cast<size_t>(y - 1) * W + x] = 1;
     }
+  if (dst->UsesMMX()) return SmearColumnsLanes(dst, src, runEnds.data());
   std::vector<uint32_t> sums(static_cast<size_t>(W) * 3, 0);
   std::vector<int> starts(W, 0);
   for (int y = 0; y < H; ++y) {

@@ -1,5 +1,6 @@
 #include "gfx/sprite_color_filter.h"
 
+#include "base/mmx_switch.h"
 #include "gfx/CBuffer.h"
 #include "gfx/color_filter.h"
 
@@ -8,6 +9,7 @@ void FilterBlock(uint8_t* pixels, uint32_t w, uint32_t h, int f) {
   if (!pixels || !w || !h) return;
   CBuffer view;
   view.AttachBits(32, static_cast<int>(w), static_cast<int>(h), pixels);
+  view.m_pMMXFlag = g_pUseMMX;  // the filters' vector path computes the same pixels
   PixApplyColorFilter(&view, static_cast<int>(w), static_cast<int>(h), f);
 }
 }  // namespace

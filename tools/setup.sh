@@ -2,7 +2,7 @@
 # Installs what the build, the game and the tests need (Debian 12, as root). Quick when present.
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config clang-14 libclang-rt-14-dev
-      libgtest-dev libgmock-dev googletest libbenchmark-dev
+      libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev
       libsdl2-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
       libvorbis-dev libfreetype-dev libfontconfig-dev libpng-dev
       fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth ffmpeg imagemagick xdotool python3)
