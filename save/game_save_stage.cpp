@@ -117,6 +117,7 @@ class Reader {
     return true;
   }
   uint8_t FirstByte() const { return c_.Left() ? c_.Here()[0] : 0; }
+  size_t Left() const { return c_.Left(); }
 
  private:
   SaveCursor c_;
@@ -169,10 +170,27 @@ void ReadIcon(Reader* r, StagedIcon* icon, bool cells, bool placement) {
   if (placement) icon->placement = r->I32();
 }
 
-// After a window's buttons: a named button starts with a non-zero byte, an empty one with 32
-// zero bytes; a record that is neither (the reserved zero word of the next window, then its
-// position) starts the next window.
-bool NextIsWindowButton(Reader* r) {
+// A window button's record: 28 words.
+constexpr size_t kWindowButtonBytes = 28 * 4;
+constexpr uint32_t kMostWindowButtons = 4096;
+
+StagedWindowButton ReadWindowButton(Reader* r) {
+  StagedWindowButton b;
+  b.picture = r->Fixed(32);
+  b.action = r->Fixed(32);
+  b.x = r->I16();
+  b.y = r->I16();
+  b.picture2 = r->Fixed(32);
+  b.x2 = r->I16();
+  b.y2 = r->I16();
+  return b;
+}
+
+// Files written before the windows carried their button counts (the first word 0): after a
+// window's buttons a named button starts with a non-zero byte, an empty one with 32 zero bytes,
+// and anything else starts the next window. The bytes alone cannot tell an empty button from a
+// window at 0, 0 of size 0 and state 0; files written now never ask.
+bool NextIsUncountedWindowButton(Reader* r) {
   if (r->PeekIs(kSpr) || r->AtEnd()) return false;
   return r->FirstByte() != 0 || r->ZeroBytes(32);
 }
@@ -232,7 +250,10 @@ std::vector<uint8_t> GameSaveBytes(const GameSaveStage& s) {
   }
   PutWord(&out, kWnd);
   for (const StagedWindow& w : s.windows) {
-    PutWord(&out, 0);
+    // The first word, which older files leave 0, counts the buttons that follow under "BTN", so
+    // that where a window's buttons end never depends on what the next record looks like.
+    const bool buttons = w.hasButtons && !w.buttons.empty();
+    PutWord(&out, buttons ? static_cast<uint32_t>(w.buttons.size()) : 0);
     for (int16_t v : {w.x, w.y, w.w, w.h}) PutI(&out, v);
     PutWord(&out, w.state);
     for (int16_t v : {w.areaLeft, w.areaTop, w.areaW, w.areaH}) PutI(&out, v);
@@ -244,7 +265,7 @@ std::vector<uint8_t> GameSaveBytes(const GameSaveStage& s) {
     PutIcon(&out, "FRM", w.frame, false);
     PutIcon(&out, "FP", w.pagePrompt, true);
     PutIcon(&out, "PP", w.linePrompt, false);
-    if (w.hasButtons && !w.buttons.empty()) {
+    if (buttons) {
       PutWord(&out, kBtn);
       for (const StagedWindowButton& b : w.buttons) {
         PutFixed(&out, b.picture, 32);
@@ -379,7 +400,7 @@ GameSaveError ParseGameSave(const uint8_t* data, size_t size, const GameSaveLimi
       if (r.AtEnd()) return err;
       if (s->windows.size() >= lim.windows) return GameSaveError::kTooLarge;
       StagedWindow w;
-      r.Word();  // reserved
+      const uint32_t counted = r.Word();  // the window's buttons; 0: not counted, or none
       w.x = r.I16();
       w.y = r.I16();
       w.w = r.I16();
@@ -407,19 +428,19 @@ GameSaveError ParseGameSave(const uint8_t* data, size_t size, const GameSaveLimi
       if (r.PeekIs(kBtn)) {
         r.Word();
         w.hasButtons = true;
-        do {
-          StagedWindowButton b;
-          b.picture = r.Fixed(32);
-          b.action = r.Fixed(32);
-          b.x = r.I16();
-          b.y = r.I16();
-          b.picture2 = r.Fixed(32);
-          b.x2 = r.I16();
-          b.y2 = r.I16();
-          if (!r.ok) return err;
-          w.buttons.push_back(std::move(b));
-          if (w.buttons.size() > 4096) return GameSaveError::kTooLarge;
-        } while (NextIsWindowButton(&r));
+        if (counted > kMostWindowButtons) return GameSaveError::kTooLarge;
+        if (counted > r.Left() / kWindowButtonBytes) return err;
+        if (counted != 0) {
+          for (uint32_t i = 0; i < counted; ++i) w.buttons.push_back(ReadWindowButton(&r));
+        } else {
+          do {
+            w.buttons.push_back(ReadWindowButton(&r));
+            if (!r.ok) return err;
+            if (w.buttons.size() > kMostWindowButtons) return GameSaveError::kTooLarge;
+          } while (NextIsUncountedWindowButton(&r));
+        }
+      } else if (counted != 0) {
+        return err;  // buttons counted but none stored
       }
       if (r.ok) s->windows.push_back(std::move(w));
     }
