@@ -13,7 +13,12 @@ constexpr uint32_t Tag(const char* s) {
 }
 constexpr uint32_t kStk = Tag("STK"), kVar = Tag("VAR"), kDef = Tag("DEF"), kSel = Tag("SEL"), kWnd = Tag("WND"),
                    kFrm = Tag("FRM"), kFp = Tag("FP"), kPp = Tag("PP"), kBtn = Tag("BTN"), kSpr = Tag("SPR"),
-                   kBuf = Tag("BUF"), kAnm = Tag("ANM"), kGg = Tag("GG");
+                   kBuf = Tag("BUF"), kAnm = Tag("ANM"), kGg = Tag("GG"), kTmb = Tag("TMB");
+
+uint32_t WordAt(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
 
 // ---- writing
 
@@ -197,11 +202,31 @@ bool NextIsUncountedWindowButton(Reader* r) {
 
 }  // namespace
 
+uint64_t ThumbnailPrint(const uint8_t* bytes, size_t size) {
+  uint64_t h = 0xCBF29CE484222325ull;
+  for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 0x100000001B3ull;
+  return h;
+}
+
+ThumbnailClaim ReadThumbnailClaim(const uint8_t* head, size_t size) {
+  ThumbnailClaim c;
+  if (size < 16 || WordAt(head + 4) != kTmb) return c;
+  c.known = true;
+  c.print = WordAt(head + 8) | static_cast<uint64_t>(WordAt(head + 12)) << 32;
+  return c;
+}
+
 std::vector<uint8_t> GameSaveBytes(const GameSaveStage& s) {
   std::vector<uint8_t> out;
   out.reserve(65536);
   PutWord(&out, 1);
-  out.insert(out.end(), 12, 0);
+  if (s.thumbnailKnown) {
+    PutWord(&out, kTmb);
+    PutWord(&out, static_cast<uint32_t>(s.thumbnailPrint));
+    PutWord(&out, static_cast<uint32_t>(s.thumbnailPrint >> 32));
+  } else {
+    out.insert(out.end(), 12, 0);
+  }
   PutFixed(&out, s.memo, 64);
   PutFixed(&out, s.comment, 32);
   PutFixed(&out, s.voice, 32);
@@ -324,7 +349,10 @@ GameSaveError ParseGameSave(const uint8_t* data, size_t size, const GameSaveLimi
   };
   if (r.Word() != 1) return result(r.ok ? GameSaveError::kNoMarker : GameSaveError::kDamaged);
   return result([&]() -> GameSaveError {
-    r.Word(), r.Word(), r.Word();  // zero
+    const ThumbnailClaim claim = ReadThumbnailClaim(data, size);
+    s->thumbnailKnown = claim.known;
+    s->thumbnailPrint = claim.print;
+    r.Word(), r.Word(), r.Word();  // the thumbnail's fingerprint, or zero
     s->memo = r.Fixed(64);
     s->comment = r.Fixed(32);
     s->voice = r.Fixed(32);

@@ -75,6 +75,13 @@ class KilledSave : public GameSaveFolderTest {
     std::snprintf(g_szLabel, sizeof g_szLabel, "START");
     ScrLoadFile("main", "START");
   }
+  // What a save of the running game with these pixels writes as its slot file.
+  static std::vector<uint8_t> SlotBytes(const std::vector<uint8_t>& pixels) {
+    GameSaveStage s = CaptureGameSave();
+    s.thumbnailKnown = true;
+    s.thumbnailPrint = ThumbnailPrint(pixels.data(), pixels.size());
+    return GameSaveBytes(s);
+  }
   std::vector<uint8_t> Slot() const {
     std::ifstream in(dir_.path() + "/save/file08.dat", std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
@@ -90,7 +97,7 @@ TEST_F(KilledSave, TheSlotHoldsTheOldSaveOrTheNewOneAndLoads) {
   bool sawNew = false;
   for (;; ++n) {
     std::snprintf(g_szMemo, sizeof g_szMemo, "new");
-    const std::vector<uint8_t> fresh = GameSaveBytes(CaptureGameSave());
+    const std::vector<uint8_t> fresh = SlotBytes(pixels);
     bool traced = false;
     const bool killed = SaveKilledAt(n, 7, pixels, &traced);
     if (!traced) GTEST_SKIP() << "no process tracing here";

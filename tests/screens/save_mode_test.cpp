@@ -38,8 +38,8 @@ using namespace zor_test;
 // A slot's file on the disk.
 std::string HostPath(int index, bool thumbnail) { return plat::ResolvePath(SlotFilePath(index, thumbnail).c_str()); }
 
-// The game saves: a save writes the header the screen reads (the memo, the comment field) and
-// the thumbnail; a load answers as the test says.
+// The game saves: a save writes a slot file with the header the screen reads (the memo, the
+// comment field) and the thumbnail; a load answers as the test says.
 class SaveDouble : public SilentSavedData {
  public:
   struct Saved {
@@ -62,7 +62,7 @@ class SaveDouble : public SilentSavedData {
     h.memo = g_szMemo;
     h.comment = g_szSaveComment;
     h.file = "START";
-    WriteFileBytes(HostPath(slot, false), GameSaveHeaderBytes(h));
+    WriteFileBytes(HostPath(slot, false), GameSaveFileBytes(h));
     if (pixels) WriteFileBytes(HostPath(slot, true), s.pixels);
     plat::InvalidatePathCache();
     return 1;
@@ -129,7 +129,7 @@ class SaveModeTest : public ScreensTest {
     h.memo = memo;
     h.comment = comment;
     h.file = "START";
-    ASSERT_TRUE(WriteFileBytes(HostPath(index, false), GameSaveHeaderBytes(h)));
+    ASSERT_TRUE(WriteFileBytes(HostPath(index, false), GameSaveFileBytes(h)));
     plat::InvalidatePathCache();
   }
   void WriteThumb(int index, uint32_t colour) {
