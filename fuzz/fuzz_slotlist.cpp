@@ -3,8 +3,8 @@
 // inside their fields; a thumbnail shows only beside its slot file, only the one that file claims,
 // and never past the caller's buffer; the newest save is a slot file that is there.
 //
-// Input: a flags byte (1 a slot file, 2 a thumbnail, 4 the same pair in the quick slot), a 32-bit
-// length of the slot file, its bytes, then the thumbnail's bytes.
+// Input: a flags byte (1 a slot file, 2 a thumbnail, 4 the same pair in the quick slot, 8 the
+// newest save searched), a 32-bit length of the slot file, its bytes, then the thumbnail's bytes.
 #include <unistd.h>
 
 #include <cstdint>
@@ -32,8 +32,11 @@ constexpr uint8_t kUntouched = 0xA5;
 
 fs::path g_save;
 
+// Through the layer, which forgets only this folder's listing: forgetting every listing would
+// have each input list the whole temporary folder again.
 void Put(const char* name, const uint8_t* data, size_t size) {
-  std::ofstream(g_save / name, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  plat::File f;
+  if (!f.Open((g_save / name).c_str(), plat::File::kCreate) || (size && !f.Write(data, size))) std::abort();
 }
 
 bool Holds(const char* name, const uint8_t* data, size_t size) {
@@ -114,17 +117,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t thumbSize = rest - slotSize;
   const bool hasSlot = flags & 1, hasThumb = flags & 2, quick = flags & 4;
 
-  for (const auto& e : fs::directory_iterator(g_save)) fs::remove(e.path());
+  for (const std::string& name : plat::ListDirectory(g_save.c_str())) plat::DeleteFile((g_save / name).c_str());
   if (hasSlot) Put("file05.dat", bytes, slotSize);
   if (hasThumb) Put("file05c.dat", thumb, thumbSize);
   if (quick && hasSlot) Put("file101.dat", bytes, slotSize);
   if (quick && hasThumb) Put("file101c.dat", thumb, thumbSize);
-  plat::InvalidatePathCache();
 
   CheckSlot(kSlot, "file05.dat", "file05c.dat", hasSlot, hasThumb, bytes, slotSize, thumb, thumbSize);
   if (quick)
     CheckSlot(kQuickSaveSlot, "file101.dat", "file101c.dat", hasSlot, hasThumb, bytes, slotSize, thumb, thumbSize);
-  const int newest = FindNewestSave();
-  if (newest != (fs::exists(g_save / "file05.dat") ? kSlot : kSlotNone)) std::abort();
+  // The newest save's search opens all hundred slot names: only when asked, so that the inputs
+  // run at the speed of the reading they test.
+  if (flags & 8) {
+    const int newest = FindNewestSave();
+    if (newest != (fs::exists(g_save / "file05.dat") ? kSlot : kSlotNone)) std::abort();
+  }
   return 0;
 }

@@ -1,6 +1,6 @@
 // The seed corpus of the slot-list target, made by the tests' writers: a flags byte (1 a slot
-// file, 2 a thumbnail, 4 the pair in the quick slot too), the slot file's 32-bit length, its
-// bytes and the thumbnail's. Saves whose fingerprint names their thumbnail or another one, older
+// file, 2 a thumbnail, 4 the pair in the quick slot too, 8 the newest save searched), the slot
+// file's 32-bit length, its bytes and the thumbnail's. Saves whose fingerprint names their thumbnail or another one, older
 // files without one, a file that is not a save, and either file alone.
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ SeedSet SlotListSeeds() {
   std::vector<uint8_t> thumb(64), other(64);
   for (size_t i = 0; i < thumb.size(); ++i) thumb[i] = static_cast<uint8_t>(i * 7), other[i] = static_cast<uint8_t>(i * 5);
   SeedSet s;
-  s["own_thumbnail.bin"] = Seed(7, Claiming(FullStage(), thumb), thumb);
+  s["own_thumbnail.bin"] = Seed(15, Claiming(FullStage(), thumb), thumb);
   s["another_thumbnail.bin"] = Seed(3, Claiming(FullStage(), other), thumb);
   s["empty_save_own_thumbnail.bin"] = Seed(3, Claiming(GameSaveStage{}, thumb), thumb);
   s["no_thumbnail_claimed.bin"] = Seed(3, Claiming(GameSaveStage{}, {}), thumb);
@@ -37,7 +37,7 @@ SeedSet SlotListSeeds() {
   SectionBytes uncounted = FullSections();
   uncounted.part[kWnd] = WndBytes(false);
   s["uncounted_buttons.bin"] = Seed(3, uncounted.File(), thumb);
-  s["header_alone.bin"] = Seed(7, HeadBytes(), thumb);
+  s["header_alone.bin"] = Seed(15, HeadBytes(), thumb);
   std::vector<uint8_t> noMarker = FullSections().File();
   noMarker[0] = 0;
   s["no_marker.bin"] = Seed(3, noMarker, thumb);
