@@ -92,6 +92,7 @@ class RandomScene {
 
   GameSaveStage Make() {
     GameSaveStage s;
+    if (Below(2)) s.thumbnailKnown = true, s.thumbnailPrint = static_cast<uint64_t>(U32()) << 32 | U32();
     s.memo = Text(63), s.comment = Text(31), s.voice = Name(), s.scriptFile = Name(), s.label = Name();
     s.subLabel = Name();
     s.line = I32(), s.logLine = Text(200), s.markText = Text(200);
