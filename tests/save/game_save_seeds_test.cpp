@@ -1,6 +1,6 @@
 // The seed corpus of the game-save reader, made by the tests' writer: the full scene, each
 // section alone, a file cut inside its windows, one of the older uncounted button layout and
-// all-zero windows after a window with empty buttons.
+// all-zero windows after a window with empty buttons, and a save naming its thumbnail.
 #include <gtest/gtest.h>
 
 #include "tests/save/game_save_stage_fixture.h"
@@ -30,6 +30,10 @@ SeedSet GameSaveSeeds() {
   zero.windows[0].hasButtons = true;
   zero.windows[0].buttons.resize(2);
   s["zero_window_after_buttons.dat"] = GameSaveBytes(zero);
+  GameSaveStage claimed = FullStage();
+  claimed.thumbnailKnown = true;
+  claimed.thumbnailPrint = 0x0123456789ABCDEFull;
+  s["thumbnail_claimed.dat"] = GameSaveBytes(claimed);
   return s;
 }
 
