@@ -218,6 +218,14 @@ void RemoveStaleTempFiles(const char* folder) {
   }
 }
 
+bool DeleteRegularFile(const char* path) {
+  const std::string host = ResolvePath(path);
+  struct stat st;
+  const bool ok = lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(host.c_str()) == 0;
+  ForgetFolderOf(host);
+  return ok;
+}
+
 bool WriteFileAtomic(const char* path, const void* data, size_t size) {
   if (FaultActive(Fault::kFileWrite)) return false;
   std::string host = ResolvePath(path);

@@ -36,6 +36,9 @@ bool WriteFileAtomic(const char* path, const void* data, size_t size);
 // Removes the temporary files the safe writer left in a folder when the program ended halfway
 // through a save (regular files of its naming only; links and anything else stay).
 void RemoveStaleTempFiles(const char* folder);
+// Deletes a file only when it is a regular file: a link or a folder of that name stays. False
+// when nothing was deleted.
+bool DeleteRegularFile(const char* path);
 
 struct LocalTime {
   int year, month, day, hour, minute, second, dayOfWeek;

@@ -2,6 +2,7 @@
 // save holds is captured by game_save_capture.cpp and put back by game_save_apply.cpp.
 #include "save/game_save.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -31,32 +32,19 @@ constexpr const char kNoScript[] = "ロードできませんでした。";
 
 void Box(const char* text, const char* caption) { plat::MessageBox(g_hWnd, text, caption, plat::MB_OK); }
 
-// Both files go to temporary files first; the thumbnail is renamed over the old one first and the
-// main file last, so that a save cut short anywhere leaves a whole main file, old or new.
-bool WriteSlot(int slot, const std::vector<uint8_t>& image, const uint8_t* pixels, int width, int height) {
-  const std::string mainPath = SaveFilePath(GameSaveFileName(slot, false).c_str());
-  const std::string mainTemp = mainPath + ".new";
-  {
-    plat::File f;
-    if (!f.Open(mainTemp.c_str(), plat::File::kCreate) || !f.Write(image.data(), image.size()) || !f.Sync()) {
-      f.Close();
-      plat::DeleteFile(mainTemp.c_str());
-      return false;
-    }
-  }
-  if (pixels && width > 0 && height > 0) {
-    const std::string thumbPath = SaveFilePath(GameSaveFileName(slot, true).c_str());
-    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    if (!plat::WriteFileAtomic(thumbPath.c_str(), pixels, bytes)) {
-      plat::DeleteFile(mainTemp.c_str());
-      return false;
-    }
-  }
-  if (!plat::RenameFile(mainTemp.c_str(), mainPath.c_str())) {
-    plat::DeleteFile(mainTemp.c_str());
-    return false;
-  }
-  return true;
+// The thumbnail goes first and the slot file second, each through the safe writer of every file
+// under save\ (a new temporary file, synced, renamed over the old one, the folder synced). The
+// slot file holds the fingerprint of its thumbnail: a save cut short between the two leaves the
+// old slot file, which the new thumbnail does not match, and the list shows that save without a
+// thumbnail, never with another save's. A save without pixels claims an empty thumbnail, so an
+// older one left in its place is not shown either.
+bool WriteSlot(int slot, GameSaveStage* stage, const uint8_t* pixels, int width, int height) {
+  const size_t bytes =
+      pixels && width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0;
+  stage->thumbnailKnown = true;
+  stage->thumbnailPrint = ThumbnailPrint(pixels, bytes);
+  if (bytes && !WriteSaveFile(GameSaveFileName(slot, true).c_str(), pixels, bytes, kSaveFailed)) return false;
+  return WriteSaveFile(GameSaveFileName(slot, false).c_str(), GameSaveBytes(*stage), kSaveFailed);
 }
 
 bool AskToLoad() {
@@ -84,11 +72,8 @@ int SaveGame(int slot, const uint8_t* pixels, int width, int height) {
     Box(kSaveFailed, "確認");
     return 0;
   }
-  const std::vector<uint8_t> image = GameSaveBytes(CaptureGameSave());
-  if (!WriteSlot(slot, image, pixels, width, height)) {
-    Box(kSaveFailed, "確認");
-    return 0;
-  }
+  GameSaveStage stage = CaptureGameSave();
+  if (!WriteSlot(slot, &stage, pixels, width, height)) return 0;  // the writer said so
   SaveGlobalVars();
   SaveReadAlready();
   return 1;
@@ -145,6 +130,27 @@ int LoadGame(int slot, int confirm) {
   }
   ApplyGameSave(stage, slot);
   return 1;
+}
+
+SlotFileCheck CheckSlotFile(int slot) {
+  const std::string name = GameSaveFileName(slot, false);
+  if (name.empty()) return SlotFileCheck::kMissing;
+  std::vector<uint8_t> image;
+  switch (ReadSaveFile(name.c_str(), &image)) {
+    case SaveRead::kRead: break;
+    case SaveRead::kMissing: return SlotFileCheck::kMissing;
+    case SaveRead::kFailed: return SlotFileCheck::kUnread;
+  }
+  // The tables' sizes are the running script's to choose: only the file's own shape is judged.
+  GameSaveLimits limits = CurrentGameSaveLimits();
+  limits.windows = limits.sprites = limits.buttons = limits.gauges = SIZE_MAX;
+  GameSaveStage stage;
+  const GameSaveError e = ParseGameSave(image.data(), image.size(), limits, &stage, nullptr);
+  if (e != GameSaveError::kDamaged && e != GameSaveError::kNoMarker) return SlotFileCheck::kSound;
+  if (!MoveSaveFileAside(name.c_str())) return SlotFileCheck::kUnread;
+  const std::string thumbnail = GameSaveFileName(slot, true);
+  if (plat::FileExists(SaveFilePath(thumbnail.c_str()).c_str())) MoveSaveFileAside(thumbnail.c_str());
+  return SlotFileCheck::kSetAside;
 }
 
 void ScanSaveSlots() { LoadGlobalVars(); }

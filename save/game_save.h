@@ -1,7 +1,7 @@
 #pragma once
 // Game saves: slots 0 to 98 in save\file01.dat to file99.dat, slot 99 in file00.dat and the
 // quick-save slot 100 in file101.dat, each with its thumbnail "file%02dc.dat" (the caller's
-// 32-bit pixels, no header).
+// 32-bit pixels, no header), whose fingerprint the slot file holds.
 #include <cstdint>
 #include <string>
 
@@ -22,6 +22,11 @@ int SaveGame(int slot, const uint8_t* pixels, int width, int height);
 // 1 when the slot was loaded. A damaged file, or one whose script or statement is gone, is
 // reported and leaves the running game as it was.
 int LoadGame(int slot, int confirm);
+// Whether a slot's file is a save: one that does not parse as a slot file is moved aside as
+// "<name>.bad", its thumbnail with it, so that the slot shows empty and nothing of it is lost.
+// kUnread: it could not be read (or moved aside) and stays as it is.
+enum class SlotFileCheck { kMissing, kSound, kUnread, kSetAside };
+SlotFileCheck CheckSlotFile(int slot);
 // At start-up, after the other loads.
 void ScanSaveSlots();
 

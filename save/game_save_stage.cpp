@@ -13,7 +13,12 @@ constexpr uint32_t Tag(const char* s) {
 }
 constexpr uint32_t kStk = Tag("STK"), kVar = Tag("VAR"), kDef = Tag("DEF"), kSel = Tag("SEL"), kWnd = Tag("WND"),
                    kFrm = Tag("FRM"), kFp = Tag("FP"), kPp = Tag("PP"), kBtn = Tag("BTN"), kSpr = Tag("SPR"),
-                   kBuf = Tag("BUF"), kAnm = Tag("ANM"), kGg = Tag("GG");
+                   kBuf = Tag("BUF"), kAnm = Tag("ANM"), kGg = Tag("GG"), kTmb = Tag("TMB");
+
+uint32_t WordAt(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
 
 // ---- writing
 
@@ -117,6 +122,7 @@ class Reader {
     return true;
   }
   uint8_t FirstByte() const { return c_.Left() ? c_.Here()[0] : 0; }
+  size_t Left() const { return c_.Left(); }
 
  private:
   SaveCursor c_;
@@ -169,21 +175,58 @@ void ReadIcon(Reader* r, StagedIcon* icon, bool cells, bool placement) {
   if (placement) icon->placement = r->I32();
 }
 
-// After a window's buttons: a named button starts with a non-zero byte, an empty one with 32
-// zero bytes; a record that is neither (the reserved zero word of the next window, then its
-// position) starts the next window.
-bool NextIsWindowButton(Reader* r) {
+// A window button's record: 28 words.
+constexpr size_t kWindowButtonBytes = 28 * 4;
+constexpr uint32_t kMostWindowButtons = 4096;
+
+StagedWindowButton ReadWindowButton(Reader* r) {
+  StagedWindowButton b;
+  b.picture = r->Fixed(32);
+  b.action = r->Fixed(32);
+  b.x = r->I16();
+  b.y = r->I16();
+  b.picture2 = r->Fixed(32);
+  b.x2 = r->I16();
+  b.y2 = r->I16();
+  return b;
+}
+
+// Files written before the windows carried their button counts (the first word 0): after a
+// window's buttons a named button starts with a non-zero byte, an empty one with 32 zero bytes,
+// and anything else starts the next window. The bytes alone cannot tell an empty button from a
+// window at 0, 0 of size 0 and state 0; files written now never ask.
+bool NextIsUncountedWindowButton(Reader* r) {
   if (r->PeekIs(kSpr) || r->AtEnd()) return false;
   return r->FirstByte() != 0 || r->ZeroBytes(32);
 }
 
 }  // namespace
 
+uint64_t ThumbnailPrint(const uint8_t* bytes, size_t size) {
+  uint64_t h = 0xCBF29CE484222325ull;
+  for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 0x100000001B3ull;
+  return h;
+}
+
+ThumbnailClaim ReadThumbnailClaim(const uint8_t* head, size_t size) {
+  ThumbnailClaim c;
+  if (size < 16 || WordAt(head + 4) != kTmb) return c;
+  c.known = true;
+  c.print = WordAt(head + 8) | static_cast<uint64_t>(WordAt(head + 12)) << 32;
+  return c;
+}
+
 std::vector<uint8_t> GameSaveBytes(const GameSaveStage& s) {
   std::vector<uint8_t> out;
   out.reserve(65536);
   PutWord(&out, 1);
-  out.insert(out.end(), 12, 0);
+  if (s.thumbnailKnown) {
+    PutWord(&out, kTmb);
+    PutWord(&out, static_cast<uint32_t>(s.thumbnailPrint));
+    PutWord(&out, static_cast<uint32_t>(s.thumbnailPrint >> 32));
+  } else {
+    out.insert(out.end(), 12, 0);
+  }
   PutFixed(&out, s.memo, 64);
   PutFixed(&out, s.comment, 32);
   PutFixed(&out, s.voice, 32);
@@ -232,7 +275,10 @@ std::vector<uint8_t> GameSaveBytes(const GameSaveStage& s) {
   }
   PutWord(&out, kWnd);
   for (const StagedWindow& w : s.windows) {
-    PutWord(&out, 0);
+    // The first word, which older files leave 0, counts the buttons that follow under "BTN", so
+    // that where a window's buttons end never depends on what the next record looks like.
+    const bool buttons = w.hasButtons && !w.buttons.empty();
+    PutWord(&out, buttons ? static_cast<uint32_t>(w.buttons.size()) : 0);
     for (int16_t v : {w.x, w.y, w.w, w.h}) PutI(&out, v);
     PutWord(&out, w.state);
     for (int16_t v : {w.areaLeft, w.areaTop, w.areaW, w.areaH}) PutI(&out, v);
@@ -244,7 +290,7 @@ std::vector<uint8_t> GameSaveBytes(const GameSaveStage& s) {
     PutIcon(&out, "FRM", w.frame, false);
     PutIcon(&out, "FP", w.pagePrompt, true);
     PutIcon(&out, "PP", w.linePrompt, false);
-    if (w.hasButtons && !w.buttons.empty()) {
+    if (buttons) {
       PutWord(&out, kBtn);
       for (const StagedWindowButton& b : w.buttons) {
         PutFixed(&out, b.picture, 32);
@@ -303,7 +349,10 @@ GameSaveError ParseGameSave(const uint8_t* data, size_t size, const GameSaveLimi
   };
   if (r.Word() != 1) return result(r.ok ? GameSaveError::kNoMarker : GameSaveError::kDamaged);
   return result([&]() -> GameSaveError {
-    r.Word(), r.Word(), r.Word();  // zero
+    const ThumbnailClaim claim = ReadThumbnailClaim(data, size);
+    s->thumbnailKnown = claim.known;
+    s->thumbnailPrint = claim.print;
+    r.Word(), r.Word(), r.Word();  // the thumbnail's fingerprint, or zero
     s->memo = r.Fixed(64);
     s->comment = r.Fixed(32);
     s->voice = r.Fixed(32);
@@ -379,7 +428,7 @@ GameSaveError ParseGameSave(const uint8_t* data, size_t size, const GameSaveLimi
       if (r.AtEnd()) return err;
       if (s->windows.size() >= lim.windows) return GameSaveError::kTooLarge;
       StagedWindow w;
-      r.Word();  // reserved
+      const uint32_t counted = r.Word();  // the window's buttons; 0: not counted, or none
       w.x = r.I16();
       w.y = r.I16();
       w.w = r.I16();
@@ -407,19 +456,19 @@ GameSaveError ParseGameSave(const uint8_t* data, size_t size, const GameSaveLimi
       if (r.PeekIs(kBtn)) {
         r.Word();
         w.hasButtons = true;
-        do {
-          StagedWindowButton b;
-          b.picture = r.Fixed(32);
-          b.action = r.Fixed(32);
-          b.x = r.I16();
-          b.y = r.I16();
-          b.picture2 = r.Fixed(32);
-          b.x2 = r.I16();
-          b.y2 = r.I16();
-          if (!r.ok) return err;
-          w.buttons.push_back(std::move(b));
-          if (w.buttons.size() > 4096) return GameSaveError::kTooLarge;
-        } while (NextIsWindowButton(&r));
+        if (counted > kMostWindowButtons) return GameSaveError::kTooLarge;
+        if (counted > r.Left() / kWindowButtonBytes) return err;
+        if (counted != 0) {
+          for (uint32_t i = 0; i < counted; ++i) w.buttons.push_back(ReadWindowButton(&r));
+        } else {
+          do {
+            w.buttons.push_back(ReadWindowButton(&r));
+            if (!r.ok) return err;
+            if (w.buttons.size() > kMostWindowButtons) return GameSaveError::kTooLarge;
+          } while (NextIsUncountedWindowButton(&r));
+        }
+      } else if (counted != 0) {
+        return err;  // buttons counted but none stored
       }
       if (r.ok) s->windows.push_back(std::move(w));
     }

@@ -102,6 +102,11 @@ struct StagedSound {
 };
 
 struct GameSaveStage {
+  // The thumbnail written with the save, as bytes 4 to 15 of the file hold it: the letters "TMB",
+  // then the 64-bit fingerprint of the thumbnail file (ThumbnailPrint). Files written before the
+  // fingerprint hold zero there, which claims nothing.
+  bool thumbnailKnown = false;
+  uint64_t thumbnailPrint = 0;
   std::string memo, comment, voice, scriptFile, label, subLabel;
   int32_t line = 0;
   int32_t textOffset = 0;
@@ -134,6 +139,15 @@ enum class GameSaveError {
   kDamaged,    // cut short, an unterminated string, a bad tag or offset
   kTooLarge,   // more entries than a table holds
 };
+
+// The fingerprint of a thumbnail file's bytes (FNV-1a, 64 bits).
+uint64_t ThumbnailPrint(const uint8_t* bytes, size_t size);
+// What bytes 4 to 15 of a slot file's first 16 claim of its thumbnail.
+struct ThumbnailClaim {
+  bool known = false;
+  uint64_t print = 0;
+};
+ThumbnailClaim ReadThumbnailClaim(const uint8_t* head, size_t size);
 
 // Reads a whole slot file. On failure *stage is unspecified and *where names the section.
 GameSaveError ParseGameSave(const uint8_t* data, size_t size, const GameSaveLimits& limits,

@@ -14,6 +14,8 @@ std::string SaveFilePath(const char* name);
 // unchanged.
 bool WriteSaveFile(const char* name, const std::vector<uint8_t>& image, const char* failText,
                    const char* caption = "確認");
+bool WriteSaveFile(const char* name, const void* data, size_t size, const char* failText,
+                   const char* caption = "確認");
 
 enum class SaveRead { kRead, kMissing, kFailed };
 // Reads the file, at most maxBytes of it (0: the whole file, which fails when it is larger than
@@ -24,8 +26,9 @@ SaveRead ReadSaveFile(const char* name, std::vector<uint8_t>* out, size_t maxByt
 // write over it, so what it held stays on the disk. False when it could not be moved.
 bool MoveSaveFileAside(const char* name);
 
-// Removes the temporary files a safe write cut short left in save\ (regular files of the
-// writer's naming only; anything else, links included, stays).
+// Removes the temporary files a write cut short left in save\: the safe writer's, and those of
+// the names older writers of the program used ("<saved file>.tmp", "file%02d.dat.new"). Regular
+// files only; anything else, links included, stays.
 void RemoveSaveTemporaries();
 
 // A reader's message: text captioned "エラー", owned by the main window.

@@ -173,6 +173,9 @@ void CSaveMode::Init() {
 }
 
 void CSaveMode::FindNewestSave() {
+  // A slot file that is not a save goes aside before the list is read, so that it shows empty
+  // and never carries the newest mark.
+  for (int i = 0; i < 100; ++i) CheckSlotFile(i);
   m_nNewest = ::FindNewestSave();
   // The screen opens on the page of the newest save, in both directions.
   if (m_nNewest != kNone) m_nPage = m_nNewest / 10;
@@ -181,8 +184,10 @@ void CSaveMode::FindNewestSave() {
 void CSaveMode::BuildPageLabels() {
   for (int r = 0; r < 10; ++r) {
     const int index = 10 * m_nPage + r;
+    CheckSlotFile(index);
     ReadSlotInfo(SlotLabel(index).c_str(), SlotFilePath(index, false).c_str(), &m_aSlots[r]);
   }
+  CheckSlotFile(kQuickSlotIndex);
   ReadSlotInfo(SlotLabel(kQuickSlotIndex).c_str(), SlotFilePath(kQuickSlotIndex, false).c_str(), &m_Quick);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/file.h"
@@ -98,10 +99,27 @@ int FindNewestSave() {
 }
 
 size_t ReadThumbnail(int index, uint8_t* pixels, size_t cap) {
+  // A thumbnail shows only beside its slot file, and only the one that file was saved with: a
+  // save cut short between its two files never shows one save with another's picture. Files
+  // written before the fingerprint claim none and show what is there.
+  plat::File slot;
+  if (!slot.Open(SlotFilePath(index, false).c_str(), plat::File::kRead)) return 0;
+  uint8_t head[16] = {};
+  const int64_t headGot = slot.ReadAt(0, head, sizeof head);
+  const ThumbnailClaim claim = ReadThumbnailClaim(head, headGot > 0 ? static_cast<size_t>(headGot) : 0);
   plat::File f;
   if (!f.Open(SlotFilePath(index, true).c_str(), plat::File::kRead)) return 0;
-  const int64_t got = f.ReadAt(0, pixels, cap);
-  return got > 0 ? static_cast<size_t>(got) : 0;
+  if (!claim.known) {
+    const int64_t got = f.ReadAt(0, pixels, cap);
+    return got > 0 ? static_cast<size_t>(got) : 0;
+  }
+  const int64_t size = f.Size();
+  if (size <= 0 || static_cast<uint64_t>(size) > cap) return 0;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (f.ReadAt(0, bytes.data(), bytes.size()) != size || ThumbnailPrint(bytes.data(), bytes.size()) != claim.print)
+    return 0;
+  std::memcpy(pixels, bytes.data(), bytes.size());
+  return bytes.size();
 }
 
 std::string DefaultComment(const SlotInfo& slot, const char* memo) {

@@ -39,8 +39,9 @@ bool SlotLineEmpty(const SlotInfo& info);
 // there is none.
 int FindNewestSave();
 
-// The thumbnail file of an index read straight into pixels, at most cap bytes; the count read
-// (0 when it is missing or empty).
+// The thumbnail file of an index read into pixels, at most cap bytes; the count read. 0, and the
+// pixels untouched, when it is missing or empty, when the slot file is missing, or when the slot
+// file names another thumbnail by its fingerprint.
 size_t ReadThumbnail(int index, uint8_t* pixels, size_t cap);
 
 // The comment the dialog offers: the slot's own, or the scene title when the slot has none or

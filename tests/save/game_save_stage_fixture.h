@@ -168,9 +168,10 @@ inline void FillWnd(GameSaveStage* s) {
   b.buttons = {{"b_auto", "automode", "", 5, 6, 0, 0}};
   s->windows = {a, b};
 }
-inline std::vector<uint8_t> WndBytes() {
+// Each window's first word counts its buttons; files written before the count hold 0 there.
+inline std::vector<uint8_t> WndBytes(bool counted) {
   std::vector<uint8_t> o;
-  Words(&o, {0, 100, 400, 800, 250, 1, 4, 5, 790, 240, 0x20408000, 70, 20, -10, 2, 1, 4, 30});
+  Words(&o, {counted ? 3 : 0, 100, 400, 800, 250, 1, 4, 5, 790, 240, 0x20408000, 70, 20, -10, 2, 1, 4, 30});
   AppendTag(&o, "FRM"), AppendFixed(&o, "wframe", 32), Words(&o, {0, 0});
   AppendTag(&o, "FP"), AppendFixed(&o, "fpicon", 32), Words(&o, {760, 220, 7, -1});
   AppendTag(&o, "PP"), AppendFixed(&o, "ppicon", 32), Words(&o, {0, 0, 3});
@@ -179,11 +180,12 @@ inline std::vector<uint8_t> WndBytes() {
   AppendFixed(&o, "b_save2", 32), Words(&o, {12, -30});
   AppendFixed(&o, "b_load", 32), AppendFixed(&o, "load", 32), Words(&o, {60, 5}), AppendFixed(&o, "", 32), Words(&o, {0, 0});
   AppendFixed(&o, "", 32), AppendFixed(&o, "", 32), Words(&o, {0, 0}), AppendFixed(&o, "", 32), Words(&o, {0, 0});
-  Words(&o, {0, 0, 0, 1280, 100, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  Words(&o, {counted ? 1 : 0, 0, 0, 1280, 100, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   AppendTag(&o, "BTN");
   AppendFixed(&o, "b_auto", 32), AppendFixed(&o, "automode", 32), Words(&o, {5, 6}), AppendFixed(&o, "", 32), Words(&o, {0, 0});
   return o;
 }
+inline std::vector<uint8_t> WndBytes() { return WndBytes(true); }
 
 inline void FillSpr(GameSaveStage* s) {
   s->sprites = {{"bg01", 0, 0, 0, 0, 0, 0, 0, 0}, {"", 0, 0, 0, 0, 2, 1, 0, 0}, {"chara", -40, 80, 2, 1, 2, 3, 1, 258}};

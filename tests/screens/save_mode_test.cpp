@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,8 +40,8 @@ using namespace zor_test;
 // A slot's file on the disk.
 std::string HostPath(int index, bool thumbnail) { return plat::ResolvePath(SlotFilePath(index, thumbnail).c_str()); }
 
-// The game saves: a save writes the header the screen reads (the memo, the comment field) and
-// the thumbnail; a load answers as the test says.
+// The game saves: a save writes a slot file with the header the screen reads (the memo, the
+// comment field) and the thumbnail; a load answers as the test says.
 class SaveDouble : public SilentSavedData {
  public:
   struct Saved {
@@ -62,7 +64,7 @@ class SaveDouble : public SilentSavedData {
     h.memo = g_szMemo;
     h.comment = g_szSaveComment;
     h.file = "START";
-    WriteFileBytes(HostPath(slot, false), GameSaveHeaderBytes(h));
+    WriteFileBytes(HostPath(slot, false), GameSaveFileBytes(h));
     if (pixels) WriteFileBytes(HostPath(slot, true), s.pixels);
     plat::InvalidatePathCache();
     return 1;
@@ -129,7 +131,7 @@ class SaveModeTest : public ScreensTest {
     h.memo = memo;
     h.comment = comment;
     h.file = "START";
-    ASSERT_TRUE(WriteFileBytes(HostPath(index, false), GameSaveHeaderBytes(h)));
+    ASSERT_TRUE(WriteFileBytes(HostPath(index, false), GameSaveFileBytes(h)));
     plat::InvalidatePathCache();
   }
   void WriteThumb(int index, uint32_t colour) {
@@ -410,6 +412,40 @@ TEST_F(SaveModeTest, LoadingASlotEndsTheScreenOverTheLoadedGame) {
   // vs3 holds the old picture for the cross-fade: the screen with its dialog.
   EXPECT_EQ(PixelAt(g_pVs3Bits, 300, 200), Over(Back(1, At{300, 200}), yesNo.box));
   EXPECT_NE(Vs4At(300, 200), ScenePixel(300, 200));  // the screen does not put the old game back
+}
+
+// A slot file that is not a save (here only a header, with a garbled comment) shows as an empty
+// row without a thumbnail, is not offered for loading and never carries the newest mark; it and
+// its thumbnail are kept as "<name>.bad", and the other slots stay as they were.
+TEST_F(SaveModeTest, ADamagedSlotIsListedEmptyAndKeptAside) {
+  StartWithPictures();
+  WriteSlot(4, "t", "older");
+  Age(4, 10);
+  GameSaveHeader h;
+  h.memo = "t";
+  h.comment = "\x81\x7f\x81\x7f";
+  const std::vector<uint8_t> damaged = GameSaveHeaderBytes(h);
+  ASSERT_TRUE(WriteFileBytes(HostPath(5, false), damaged));
+  plat::InvalidatePathCache();
+  Age(5, 20);
+  WriteThumb(5, 0xFF654321u);
+  uint32_t thumb = 0;
+  At_(300, [&] { thumb = Vs4At(kInThumb.x, kInThumb.y); });
+  ArmProbes();
+  EXPECT_EQ(RunScreen(CSaveMode::kLoad, Move(100, Centre(5)) + Click(400, Centre(5)) + Click(700, kYes) + Cancel(1000)),
+            0);
+  EXPECT_EQ(screen.m_nNewest, 4);
+  EXPECT_EQ(std::string(screen.m_aSlots[5].szLine), "No.06 ----/--/-- --:--");
+  EXPECT_EQ(screen.m_aSlots[5].szComment[0], '\0');
+  EXPECT_EQ(std::string(screen.m_aSlots[4].szComment), "older");
+  EXPECT_EQ(thumb & 0xFFFFFF, Back(1, kInThumb) & 0xFFFFFF);
+  EXPECT_TRUE(saves.loads.empty());
+  EXPECT_FALSE(std::filesystem::exists(HostPath(5, false)));
+  EXPECT_FALSE(std::filesystem::exists(HostPath(5, true)));
+  std::ifstream in(HostPath(5, false) + ".bad", std::ios::binary);
+  EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), damaged);
+  EXPECT_EQ(std::filesystem::file_size(HostPath(5, true) + ".bad"), kThumbBytes);
+  EXPECT_TRUE(std::filesystem::exists(HostPath(4, false)));
 }
 
 TEST_F(SaveModeTest, AFailedLoadKeepsTheDialogOpen) {

@@ -148,6 +148,8 @@ TEST_F(SaveSlotsTest, TheNewestSaveIsTheLatestWriteTheLowerIndexOnATie) {
 }
 
 TEST_F(SaveSlotsTest, ThumbnailsAreReadUpToTheCapacity) {
+  WriteSlot("file05.dat", Header("m", ""));
+  WriteSlot("file06.dat", Header("m", ""));
   std::vector<uint8_t> big(kThumbBytes + 100, 7);
   WriteSlot("file05c.dat", big);
   std::vector<uint8_t> px(kThumbBytes + 200, 0);

@@ -112,4 +112,17 @@ std::vector<uint8_t> GameSaveHeaderBytes(const GameSaveHeader& h) {
   return out;
 }
 
+std::vector<uint8_t> GameSaveFileBytes(const GameSaveHeader& h) {
+  std::vector<uint8_t> out = GameSaveHeaderBytes(h);
+  for (const char* tag : {"STK", "VAR", "DEF", "SEL"}) AppendTag(&out, tag);
+  AppendWord(&out, 0);  // no choices
+  for (const char* tag : {"WND", "SPR", "BUF"}) AppendTag(&out, tag);
+  for (int i = 0; i < 8; ++i) AppendWord(&out, 0);
+  AppendFixed(&out, "", 32);
+  AppendWord(&out, 0);
+  AppendWord(&out, 0);
+  for (const char* tag : {"BTN", "ANM", "GG"}) AppendTag(&out, tag);
+  return out;
+}
+
 }  // namespace zor_test

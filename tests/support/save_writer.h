@@ -63,5 +63,8 @@ struct GameSaveHeader {
   int32_t words[6] = {};  // colour filter, current window, script mode, pending, ready, continues
 };
 std::vector<uint8_t> GameSaveHeaderBytes(const GameSaveHeader& h);
+// A whole game save of that header and empty sections: no frames, variables, choices, windows,
+// sprites, buttons or gauges, the "BUF" words zero.
+std::vector<uint8_t> GameSaveFileBytes(const GameSaveHeader& h);
 
 }  // namespace zor_test
