@@ -291,7 +291,9 @@ bool File::Open(const char* path, Mode mode) {
   int flags = O_CLOEXEC;
   if (mode == kRead) flags |= O_RDONLY;
   if (mode == kReadWrite) flags |= O_RDWR;
-  if (mode == kCreate) flags |= O_RDWR | O_CREAT | O_TRUNC;
+  // A link planted at the name would have its target written: a created file is never reached
+  // through one.
+  if (mode == kCreate) flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
   fd_ = open(host.c_str(), flags, 0644);
   if (fd_ >= 0) {
     struct stat st;

@@ -209,4 +209,17 @@ TEST_F(ShellServicesTest, AFailedExportLeavesNothingSoTheNextExportOfTheNameWrit
   EXPECT_FALSE(fs::exists(dir_ / "x.bmp"));
 }
 
+// A link planted in save\bmp under the exported name, pointing nowhere yet, is not followed: the
+// export fails with its message and the link's target is never made.
+TEST_F(ShellServicesTest, AnExportIsNeverWrittenThroughALink) {
+  const char bytes[] = "BMpicture";
+  ASSERT_EQ(WriteBmpFile(nullptr, "first.bmp", bytes, 9), 1);  // makes save\bmp
+  fs::create_symlink(dir_ / "victim.bmp", dir_ / "save/bmp/b.bmp");
+  EXPECT_EQ(WriteBmpFile(nullptr, "b.bmp", bytes, 9), 0);
+  EXPECT_FALSE(fs::exists(dir_ / "victim.bmp"));
+  auto boxes = plat::headless::TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "出力ＢＭＰファイルの生成に失敗しました。");
+}
+
 }  // namespace
