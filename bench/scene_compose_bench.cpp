@@ -18,6 +18,7 @@
 
 #include "app/app_base.h"
 #include "app/blend_tables.h"
+#include "bench/backend_scope.h"
 #include "bench/frame_timing.h"
 #include "base/globals.h"
 #include "gfx/VirtualScreen.h"
@@ -40,7 +41,6 @@ void MakeScene() {
   static bool made = false;
   if (made) return;
   made = true;
-  plat::SelectBackend(plat::BackendKind::kHeadless);
   InstallScrRecorder();  // the buttons' captions take the text colours from the interpreter's scene calls
   const std::string dir = (std::filesystem::temp_directory_path() / "zor_bench_scene").string();
   std::filesystem::create_directories(dir + "/grp");
@@ -90,6 +90,7 @@ void MakeScene() {
 // Arg 0: the plain paths; 1: the MMX paths with the lanes the processor offers (AVX2 where
 // present); 2: the MMX paths with SSE2 lanes only.
 void BM_ComposeScene(benchmark::State& state) {
+  zor_bench::BackendScope headless(plat::BackendKind::kHeadless);
   MakeScene();
   const int path = static_cast<int>(state.range(0));
   g_cApp.m_bUseMMX = path == 0 ? 0 : 1;
@@ -207,6 +208,7 @@ class PixmanScene {
 
 // Arg 1: the scene's two kept screens (vs1 copied to vs2, as ours); arg 0: one screen.
 void BM_ComposeScenePixman(benchmark::State& state) {
+  zor_bench::BackendScope headless(plat::BackendKind::kHeadless);
   MakeScene();
   static PixmanScene scene;
   const bool kept = state.range(0) == 1;
