@@ -120,15 +120,9 @@ bool ShowBox(const std::string& text, const std::string& caption, UINT type, int
   int charW = std::max<LONG>(tm.tmAveCharWidth, 8), lineH = std::max<LONG>(tm.tmHeight, 16);
   size_t widest = caption.size();
   for (const std::string& l : lines) widest = std::max(widest, l.size());
-  int cw = 1280, ch = 720;  // the room the box may take: the game window's client, or the desktop
-  if (own) {
-    DisplayMode d = GetDesktopMode();
-    cw = d.width;
-    ch = d.height - 64;
-  } else {
-    cw = w->fbW;
-    ch = w->fbH;
-  }
+  // The room the box may take: the game window's client, or the desktop less a margin.
+  const DisplayMode desk = own ? GetDesktopMode() : DisplayMode{};
+  int cw = own ? desk.width : w->fbW, ch = own ? desk.height - 64 : w->fbH;
   int buttonsW = okCancel ? 2 * kButtonW + kPad : kButtonW;
   s.w = std::min(std::max(static_cast<int>(widest) * charW + 2 * kPad, buttonsW + 2 * kPad), std::max(cw - 16, 64));
   s.h = std::min(kCaptionBar + kPad + static_cast<int>(lines.size()) * (lineH + kLineGap) + kPad + kButtonH + kPad,
