@@ -59,7 +59,7 @@ Playthrough Play(std::string timeline, const std::string& maxMs, std::vector<std
   p.dir = zor_test::MakeTempFolder("sample");
   const fs::path sample = fs::path(ZOR_BUILD_DIR) / "sample";
   // A loose script file is read before the archive's member of that name.
-  if (!opening.empty()) EXPECT_TRUE(zor_test::WriteScriptTxt(p.dir, "START", zor_test::ScriptText(opening)));
+  if (!opening.empty()) { EXPECT_TRUE(zor_test::WriteScriptTxt(p.dir, "START", zor_test::ScriptText(opening))); }
   if (!seen.empty()) {
     std::vector<zor_test::GlobalDatRecord> records;
     for (const std::string& name : seen) records.push_back(zor_test::GlobalInt(name, 1));
