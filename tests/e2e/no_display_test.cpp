@@ -18,6 +18,8 @@ struct NoDisplayCase {
   std::vector<std::string> environment;  // env(1) arguments before the command
 };
 
+void PrintTo(const NoDisplayCase& c, std::ostream* os) { *os << c.name; }
+
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(NoDisplay, EndsAtOnceWithTheReasonOnStderrAndAFailingStatus) {
