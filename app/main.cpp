@@ -2,6 +2,7 @@
 // run, shutdown in every case. It is the program's root: the one file that sees every subsystem.
 #include "app/app_base.h"
 #include "platform/backend.h"
+#include "platform/display.h"
 #include "platform/headless/driver.h"
 #include "platform/layer.h"
 #include "platform/process.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
   InstallScreenCalls();
   static int instance;  // the program's instance handle: any address of its own
   int status = ZorMain(&instance, argc, argv);
+  // Start-up ends the same way whatever stopped it; a missing display is told by the status too,
+  // for the terminal or script that started the game.
+  if (plat::NoUsableDisplay()) status = 1;
   plat::ShutdownLayer();
   return plat::headless::FinishRun(status);
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/app_base.h"
 #include "app/blend_tables.h"
 #include "bench/backend_scope.h"
@@ -42,7 +44,8 @@ void MakeScene() {
   if (made) return;
   made = true;
   InstallScrRecorder();  // the buttons' captions take the text colours from the interpreter's scene calls
-  const std::string dir = (std::filesystem::temp_directory_path() / "zor_bench_scene").string();
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("zor_bench_scene_" + std::to_string(getpid()))).string();
   std::filesystem::create_directories(dir + "/grp");
   std::snprintf(g_szBaseDir, sizeof g_szBaseDir, "%s", dir.c_str());
   Write(dir + "/grp/bg.bmp", WriteBmp24(1280, 720, PatternPixels(1280, 720, 1), BmpOptions{false, true}));

@@ -137,6 +137,7 @@ void PixTransSmearV(CBuffer* dst, const CBuffer* src, float t) {
   if (!Usable(dst, src)) return;
   const int L = static_cast<int>(ClampUnit(t) * 256 + 16);
   const int W = dst->Width(), H = dst->Height();
+  if (W <= 0 || H <= 0) return;
   // Walking down columns touches a new page on every row, so the picture is walked by rows:
   // 1. the run lengths are drawn column after column (the generator's order) and each run's
   //    last row is marked;

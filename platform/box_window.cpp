@@ -77,11 +77,31 @@ bool AcceptInput(const MSG& m) {
   return false;
 }
 
+LRESULT BoxWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) { return DefWindowProc(h, msg, wParam, lParam); }
+
+// Before the game window is shown (start-up's warnings, the desktop refused), the box stands in a
+// captioned top-level window of its own, centred on the desktop, titled with the box's caption.
+HWND OpenBoxWindow(const std::string& caption, int cw, int ch) {
+  WNDCLASSEX wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = BoxWindowProc;
+  wc.lpszClassName = "ZORBOX";
+  RegisterClassEx(&wc);  // 0 when it is registered already
+  const LONG style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  const int ow = cw + 2 * FrameOf(style), oh = ch + 2 * FrameOf(style) + CaptionOf(style);
+  DisplayMode d = GetDesktopMode();
+  HWND h = CreateWindowEx(WS_EX_TOPMOST, "ZORBOX", caption.c_str(), style, std::max((d.width - ow) / 2, 0),
+                          std::max((d.height - oh) / 2, 0), ow, oh, nullptr, nullptr, nullptr, nullptr);
+  if (h) ShowWindow(h, SW_SHOW);
+  return h;
+}
+
 }  // namespace
 
-bool ShowBoxInWindow(const std::string& text, const std::string& caption, UINT type, int* answer) {
+bool ShowBox(const std::string& text, const std::string& caption, UINT type, int* answer) {
+  if (g_inBox) return false;
   Window* w = MainWindow();
-  if (!w || !w->visible() || w->iconic() || !w->native || g_inBox) return false;
+  const bool own = !w || !w->visible() || w->iconic() || !w->native;
   LOGFONTA lf = {};
   lf.lfHeight = 16;
   lf.lfWeight = FW_NORMAL;
@@ -100,7 +120,9 @@ bool ShowBoxInWindow(const std::string& text, const std::string& caption, UINT t
   int charW = std::max<LONG>(tm.tmAveCharWidth, 8), lineH = std::max<LONG>(tm.tmHeight, 16);
   size_t widest = caption.size();
   for (const std::string& l : lines) widest = std::max(widest, l.size());
-  int cw = w->fbW, ch = w->fbH;
+  // The room the box may take: the game window's client, or the desktop less a margin.
+  const DisplayMode desk = own ? GetDesktopMode() : DisplayMode{};
+  int cw = own ? desk.width : w->fbW, ch = own ? desk.height - 64 : w->fbH;
   int buttonsW = okCancel ? 2 * kButtonW + kPad : kButtonW;
   s.w = std::min(std::max(static_cast<int>(widest) * charW + 2 * kPad, buttonsW + 2 * kPad), std::max(cw - 16, 64));
   s.h = std::min(kCaptionBar + kPad + static_cast<int>(lines.size()) * (lineH + kLineGap) + kPad + kButtonH + kPad,
@@ -119,6 +141,12 @@ bool ShowBoxInWindow(const std::string& text, const std::string& caption, UINT t
     return false;
   }
   s.bits = static_cast<uint8_t*>(bits);
+  if (own && !(w = OpenBoxWindow(caption, s.w, s.h))) {
+    DeleteDC(s.dc);
+    DeleteObject(s.bmp);
+    DeleteObject(font);
+    return false;
+  }
   SelectObject(s.dc, s.bmp);
   SetBkMode(s.dc, TRANSPARENT);
 
@@ -147,7 +175,7 @@ bool ShowBoxInWindow(const std::string& text, const std::string& caption, UINT t
                static_cast<int>(std::char_traits<char>::length(labels[i])));
     }
     std::lock_guard<std::mutex> lk(w->fbMutex);
-    int ox = (cw - s.w) / 2, oy = (ch - s.h) / 2;
+    int ox = own ? 0 : (cw - s.w) / 2, oy = own ? 0 : (ch - s.h) / 2;
     w->overlayRect = {ox, oy, ox + s.w, oy + s.h};
     w->overlay.resize(static_cast<size_t>(s.w) * s.h);
     for (int j = 0; j < s.h; ++j)
@@ -185,7 +213,9 @@ bool ShowBoxInWindow(const std::string& text, const std::string& caption, UINT t
     }
     if (!result) Sleep(10);
   }
-  {
+  if (own) {
+    DestroyWindow(w);
+  } else {
     std::lock_guard<std::mutex> lk(w->fbMutex);
     w->overlayOn = false;
     w->overlayDirty = true;
@@ -215,7 +245,8 @@ void ShowQueuedBoxes() {
       q = g_queued.front();
       g_queued.pop_front();
     }
-    MessageBox(nullptr, q.text.c_str(), q.caption.c_str(), q.type);
+    int answer;
+    ShowBox(q.text, q.caption, q.type, &answer);  // told on stderr when it was asked
   }
 }
 

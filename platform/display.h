@@ -15,6 +15,9 @@ struct DisplayMode {
 DisplayMode GetDesktopMode();
 // Every mode the display offers (repeats for several refresh rates included).
 std::vector<DisplayMode> EnumDisplayModes();
+// True once the SDL back end found no display to show a window on (none named, or one SDL could
+// only reach through a driver that shows nothing, which nobody asked for); said on stderr then.
+bool NoUsableDisplay();
 
 // The scaled picture of a top-level window. Create fails when the display cannot make it (the
 // injected display fault headless). Upload copies a rectangle of 32-bit rows into the frame;

@@ -1,7 +1,6 @@
 #include "platform/msgbox.h"
 
-#include <SDL.h>
-
+#include <cstdio>
 #include <deque>
 #include <mutex>
 
@@ -43,28 +42,20 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     headless::Transcript(line);
     return answer;
   }
-  // The real back end: a worker's box is shown by the main thread later and answers OK now; the
-  // main thread draws it in the game window once that exists, SDL's own box only before.
+  // The real back end. Caption and text go to stderr as well: a player who started the game from
+  // a terminal reads there why it stopped, also when no display could show the box. A worker's
+  // box is shown by the main thread later and answers OK now. The main thread draws the box
+  // itself, in the game window once that is shown, in a window of its own before; a box that
+  // cannot be drawn at all (no display) answers OK.
+  std::string said = Cp932ToUtf8(caption) + ": " + Cp932ToUtf8(text) + "\n";
+  std::fputs(said.c_str(), stderr);
   if (!IsMainThread()) {
     QueueBoxForMainThread(text, caption, type);
     return IDOK;
   }
   int answer = IDOK;
-  if (ShowBoxInWindow(text, caption, type, &answer)) return okCancel ? answer : IDOK;
-  std::string t = Cp932ToUtf8(text), c = Cp932ToUtf8(caption);
-  SDL_MessageBoxButtonData buttons[2] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"},
-  };
-  SDL_MessageBoxData data = {};
-  data.flags = (type & MB_ICONEXCLAMATION) ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-  data.title = c.c_str();
-  data.message = t.c_str();
-  data.numbuttons = okCancel ? 2 : 1;
-  data.buttons = buttons;
-  int id = IDOK;
-  if (SDL_ShowMessageBox(&data, &id) != 0) return IDOK;
-  return id == IDCANCEL ? IDCANCEL : IDOK;
+  if (ShowBox(text, caption, type, &answer)) return okCancel ? answer : IDOK;
+  return IDOK;
 }
 
 namespace headless {

@@ -19,6 +19,7 @@
 #include "gfx/pix_blend.h"
 #include "gfx/pix_copy.h"
 #include "gfx/vs_text.h"
+#include "platform/cp932.h"
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "scene/frame_state.h"
@@ -110,8 +111,7 @@ int FirstSpeakerOf(int item, bool slider) {
 int* InTickFlag() { return g_cApp.m_pZor ? &g_cApp.m_pZor->m_bInTick : nullptr; }
 
 void CopyFace(char* dst, const char* src) {
-  std::strncpy(dst, src ? src : "", kSettingFaceSize - 1);
-  dst[kSettingFaceSize - 1] = '\0';
+  plat::CopyCut(dst, kSettingFaceSize, src);
 }
 
 // The box of the reset question opens inside the one that asks; a nested ask is refused.
@@ -474,7 +474,7 @@ void CConfigMode::DrawFontName() {
   plat::LOGFONTA lf = m_Font.m_lfSaved;
   lf.lfHeight = 24;
   std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
-  std::strncpy(lf.lfFaceName, m_Work.szFontFace, sizeof lf.lfFaceName - 1);
+  plat::CopyCut(lf.lfFaceName, sizeof lf.lfFaceName, m_Work.szFontFace);
   plat::HDC dc = m_Screen.hdc;
   plat::HFONT font = plat::CreateFontIndirectA(&lf);
   plat::HGDIOBJ old = dc && font ? plat::SelectObject(dc, font) : nullptr;

@@ -87,7 +87,9 @@ TEST(MessageTextEndToEnd, APageWithASpeakerAndAVoiceIsTypedIntoTheFramedWindow) 
   // Nothing outside the window.
   for (int y = 0; y < 720; ++y)
     for (int x = 0; x < 1280; ++x)
-      if (x < kWinX || x >= kWinX + kWinW || y < kWinY || y >= kWinY + kWinH) ASSERT_EQ(At(p, x, y), 0u) << x << "," << y;
+      if (x < kWinX || x >= kWinX + kWinW || y < kWinY || y >= kWinY + kWinH) {
+        ASSERT_EQ(At(p, x, y), 0u) << x << "," << y;
+      }
   // The frame at 70 % over black where there is no text.
   const uint32_t frame = At(p, kWinX + kWinW - 5, kWinY + kWinH - 5);
   const int expect[3] = {16 * 178 / 255, 32 * 178 / 255, 96 * 178 / 255};  // R, G, B

@@ -31,9 +31,9 @@ StoryResult RunStory(const std::vector<std::u8string>& lines, const std::string&
   for (const std::u8string& l : lines) all.push_back(l);
   all.emplace_back(u8"::END");
   const std::string text = zor_test::ScriptText(all);
-  if (source == Source::kTxt) EXPECT_TRUE(zor_test::WriteScriptTxt(dir, "START", text));
-  if (source == Source::kScr) EXPECT_TRUE(zor_test::WriteScriptScr(dir, "START", text));
-  if (source == Source::kArchive) EXPECT_TRUE(zor_test::WriteScriptArchive(dir + "/SCR.QVA", {{"START", text}}));
+  if (source == Source::kTxt) { EXPECT_TRUE(zor_test::WriteScriptTxt(dir, "START", text)); }
+  if (source == Source::kScr) { EXPECT_TRUE(zor_test::WriteScriptScr(dir, "START", text)); }
+  if (source == Source::kArchive) { EXPECT_TRUE(zor_test::WriteScriptArchive(dir + "/SCR.QVA", {{"START", text}})); }
   StoryResult r;
   r.result = zor_test::RunHeadlessGame(ZOR_BINARY, dir, timeline, env);
   r.transcript = zor_test::ReadStoryTranscript(dir + "/transcript.txt");

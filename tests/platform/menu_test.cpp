@@ -132,7 +132,7 @@ TEST_F(MenuTest, AClickOnAnItemEndsTheLoopWithExitThenTheCommand) {
 }
 
 TEST_F(MenuTest, TheClickThatClosesTheMenuDoesNotReachTheWindow) {
-  g_on = [this](HWND h, UINT msg) {
+  g_on = [](HWND h, UINT msg) {
     if (msg == WM_ENTERMENULOOP) headless::ClickClient(600, 400);  // outside the popup
     if (msg == WM_EXITMENULOOP) {
       // The program waits here for the button's release, pumping (as its application object does).

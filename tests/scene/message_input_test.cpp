@@ -105,7 +105,7 @@ class MessageInputTest : public FrameTest {
     Press(r.input);
     EXPECT_EQ(g_nPendState, r.after.pend) << what;
     EXPECT_EQ(g_nSkipState, r.after.skip) << what;
-    if (r.before.window != kNoWindow) EXPECT_EQ(WindowAt(0)->m_nState, r.after.window) << what;
+    if (r.before.window != kNoWindow) { EXPECT_EQ(WindowAt(0)->m_nState, r.after.window) << what; }
     const bool pageEnds = HeadEffectCode() == EFC_PAGE_END || HeadEffectCode() == EFC_PAGE_END_QUIET;
     EXPECT_EQ(pageEnds, r.after.pageEnds) << what;
     EXPECT_EQ(static_cast<int>(plat::headless::TakeBoxes().size()), r.after.boxes) << what;

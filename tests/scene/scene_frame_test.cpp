@@ -109,7 +109,7 @@ TEST_F(FrameTest, AClickEndsAPauseAndTheScriptGoesOnInThatPassOrTheNext) {
   g_nScriptMode = 1;
   plat::headless::Click(640, 300);
   PassState clicked = Pass();
-  if (clicked.pend != PND_WAIT) EXPECT_EQ(Pass().pend, PND_WAIT);
+  if (clicked.pend != PND_WAIT) { EXPECT_EQ(Pass().pend, PND_WAIT); }
 }
 
 TEST_F(FrameTest, HoldingCtrlEndsEveryWaitAtOnceAndReleasingItStops) {

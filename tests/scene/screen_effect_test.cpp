@@ -61,8 +61,8 @@ TEST_F(ScreenEffect, ClockDrivenCodesEndInTheFirstStepAtOrAfterTheirTime) {
     EXPECT_EQ(g_EffectQueue[0].code, code == EFC_AFTER_LOAD ? EFC_TEXT : 0) << "code " << code;
     const bool standing = code == 17 || code == 19 || code == 21;
     EXPECT_EQ(zor_->m_bScreenChanging, standing ? 1 : 0) << "code " << code;
-    if (!standing) EXPECT_TRUE(SameAs(g_pVs4, NewPixel)) << "code " << code;
-    if (!standing) EXPECT_TRUE(SameAs(g_pVs3, NewPixel)) << "code " << code;
+    if (!standing) { EXPECT_TRUE(SameAs(g_pVs4, NewPixel)) << "code " << code; }
+    if (!standing) { EXPECT_TRUE(SameAs(g_pVs3, NewPixel)) << "code " << code; }
   }
   EXPECT_EQ(g_TransitionMemory.boxSize, 0);
   EXPECT_EQ(g_TransitionMemory.zoomRect.w, 0);

@@ -119,7 +119,7 @@ TEST_P(TypewriterBreaks, LastCharacterLandsInItsCell) {
   g_nSkipState = SKIP_PAGE;
   TypeAll();
   EXPECT_TRUE(CellInked(c.column, c.line)) << c.name;
-  if (c.column > 0) EXPECT_TRUE(CellInked(c.column - 1, c.line)) << c.name;
+  if (c.column > 0) { EXPECT_TRUE(CellInked(c.column - 1, c.line)) << c.name; }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -124,7 +124,7 @@ class BGMModeTest : public ScreensTest {
   };
   void Probe(std::vector<Sample> samples) {
     const plat::DWORD t0 = plat::GetTickCount();
-    music.onPump = [this, t0, samples, next = size_t(0)]() mutable {
+    music.onPump = [t0, samples, next = size_t(0)]() mutable {
       while (next < samples.size() && plat::GetTickCount() - t0 >= samples[next].at) samples[next++].take();
     };
   }

@@ -64,7 +64,7 @@ TEST_F(CGModeTest, TheGridShowsLockedAndUnlockedSlotsWithCountsAcrossPagesAndTab
   EXPECT_EQ(At(a, 10, 470), ChipOver(0, 0));
   EXPECT_EQ(At(a, 100, 470), Rgb(GalleryTest::Back(0)));
   EXPECT_EQ(At(a, 10, 590), Rgb(GalleryTest::Back(0)));
-  ASSERT_TRUE(WritePng((std::filesystem::temp_directory_path() / "zor_gallery_page.png").string(),
+  ASSERT_TRUE(WritePng(dir / "gallery_page.png",
                        reinterpret_cast<const uint8_t*>(a.data()), 1280, 720, 5120));
 
   // Page 1: group 9 locked, group 10 unlocked, the rest of the page empty.

@@ -181,7 +181,7 @@ TEST_F(CGViewerTest, TheViewerStartsAtTheFirstUnlockedPictureStepsByDecideAndRet
   Track({{0, 0}, {640, 360}, {SlotX(0) + 20, SlotY(0) + 100}}, 1500);
   ScreenCalls()->RunCGMode(zor);
   ASSERT_FALSE(snap.empty());
-  ASSERT_TRUE(WritePng((std::filesystem::temp_directory_path() / "zor_gallery_viewer.png").string(),
+  ASSERT_TRUE(WritePng(dir / "gallery_viewer.png",
                        reinterpret_cast<const uint8_t*>(snap.data()), 1280, 720, 5120));
   EXPECT_EQ(At(snap, 0, 0), 0u);
   EXPECT_EQ(At(snap, 319, 179), 0u);

@@ -60,8 +60,9 @@ TEST(GalleriesHeadlessRun, AChosenSceneSendsTheStoryOnByItsValue) {
   const uint32_t back = 60 | (40 << 8) | (30 << 16);
   EXPECT_NE(page.pixels[200 * 1280 + 600] & 0xFFFFFF, back);  // the locked tile
   EXPECT_EQ(page.pixels[400 * 1280 + 300] & 0xFFFFFF, back);  // no third entry, no slot
-  std::filesystem::copy_file(dir + "/hm.png", std::filesystem::temp_directory_path() / "zor_replay_page.png",
-                             std::filesystem::copy_options::overwrite_existing);
+  if (const char* out = std::getenv("ZOR_SCREEN_PNG_DIR"))
+    std::filesystem::copy_file(dir + "/hm.png", std::string(out) + "/replay_page.png",
+                               std::filesystem::copy_options::overwrite_existing);
   std::filesystem::remove_all(dir);
 }
 

@@ -79,8 +79,6 @@ std::string Centre(int button) {
 }
 
 void KeepCapture(const std::string& from, const char* name) {
-  std::filesystem::copy_file(from, std::filesystem::temp_directory_path() / name,
-                             std::filesystem::copy_options::overwrite_existing);
   if (const char* out = std::getenv("ZOR_SCREEN_PNG_DIR"))
     std::filesystem::copy_file(from, std::string(out) + "/" + name, std::filesystem::copy_options::overwrite_existing);
 }

@@ -1,5 +1,6 @@
 #include "tests/support/huff_packer.h"
 
+#include <algorithm>
 #include <queue>
 #include <tuple>
 
@@ -27,7 +28,8 @@ void BitWriter::Bits(uint32_t value, int count) {
 std::vector<uint8_t> HuffFrame(uint32_t n, const std::vector<uint8_t>& stream) {
   std::vector<uint8_t> out = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16),
                               static_cast<uint8_t>(n >> 24)};
-  out.insert(out.end(), stream.begin(), stream.end());
+  out.resize(4 + stream.size());
+  std::copy(stream.begin(), stream.end(), out.begin() + 4);
   return out;
 }
 

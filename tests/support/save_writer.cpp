@@ -94,7 +94,7 @@ void AppendTag(std::vector<uint8_t>* out, const char* tag) { AppendFixed(out, ta
 std::vector<uint8_t> GameSaveHeaderBytes(const GameSaveHeader& h) {
   std::vector<uint8_t> out;
   AppendWord(&out, 1);
-  out.insert(out.end(), 12, 0);
+  for (int i = 0; i < 3; ++i) AppendWord(&out, 0);
   AppendFixed(&out, h.memo, 64);
   for (const std::string* s : {&h.comment, &h.voice, &h.file, &h.label, &h.subLabel}) AppendFixed(&out, *s, 32);
   AppendWord(&out, static_cast<uint32_t>(h.line));

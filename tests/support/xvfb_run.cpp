@@ -1,5 +1,6 @@
 #include "tests/support/xvfb_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -14,16 +15,22 @@ std::string MissingDisplayTool(std::initializer_list<const char*> extra) {
 }
 
 XvfbRun RunUnderXvfb(const std::string& script, const std::string& dir, const std::vector<std::string>& args,
-                     int timeoutSeconds) {
+                     int timeoutSeconds, const std::vector<std::pair<std::string, std::string>>& env) {
   const std::string tools = std::filesystem::path(script).parent_path().string();
   std::vector<std::string> argv = {"timeout", "-k", "5", std::to_string(timeoutSeconds), "bash", tools + "/with_xvfb.sh",
                                    "1920x1080x24", "-wr", "--", "bash", script, dir + "/zor"};
   argv.insert(argv.end(), args.begin(), args.end());
   XvfbRun run;
-  run.result = RunProcess(argv, {{"SDL_NO_SIGNAL_HANDLERS", "1"},
-                                 {"SDL_AUDIODRIVER", "dummy"},
-                                 {"XDG_RUNTIME_DIR", dir},
-                                 {"ASAN_OPTIONS", "detect_leaks=0"}});
+  std::vector<std::pair<std::string, std::string>> vars = {{"SDL_NO_SIGNAL_HANDLERS", "1"},
+                                                            {"SDL_AUDIODRIVER", "dummy"},
+                                                            {"XDG_RUNTIME_DIR", dir},
+                                                            {"ASAN_OPTIONS", "detect_leaks=0"}};
+  for (const auto& kv : env) {
+    auto same = std::find_if(vars.begin(), vars.end(), [&](const auto& v) { return v.first == kv.first; });
+    if (same != vars.end()) same->second = kv.second;
+    else vars.push_back(kv);
+  }
+  run.result = RunProcess(argv, vars);
   const std::string& out = run.result.output;
   // 90: the script saw no window; 97 and the message: with_xvfb.sh started no server.
   run.started = run.result.status != 90 && run.result.status != 97 && out.find("with_xvfb: error") == std::string::npos;

@@ -23,7 +23,8 @@ std::string MissingDisplayTool(std::initializer_list<const char*> extra = {});
 // 1920 x 1080 screen with a white root, with the dummy sound driver, dir as the runtime folder
 // and the leak check off (the display's libraries keep blocks to the end; the program's leaks are
 // checked by the headless runs), killed after timeoutSeconds. dir/zor is to be the binary.
+// env: variables that replace those (SDL_AUDIODRIVER, ...) or come in addition.
 XvfbRun RunUnderXvfb(const std::string& script, const std::string& dir, const std::vector<std::string>& args,
-                     int timeoutSeconds);
+                     int timeoutSeconds, const std::vector<std::pair<std::string, std::string>>& env = {});
 
 }  // namespace zor_test
