@@ -206,7 +206,9 @@ TEST_F(KilledSave, TheSlotShowsItsOwnThumbnailAndStartUpLeavesNoDebris) {
     const bool slotIsOld = Slot() == old;
     std::vector<uint8_t> shown(kThumbBytes, 0);
     const size_t got = ReadThumbnail(7, shown.data(), shown.size());
-    if (got != 0) EXPECT_EQ(shown, slotIsOld ? oldPixels : newPixels) << "killed at operation " << n;
+    if (got != 0) {
+      EXPECT_EQ(shown, slotIsOld ? oldPixels : newPixels) << "killed at operation " << n;
+    }
     RemoveSaveTemporaries();
     EXPECT_EQ(Names(save), saved) << "killed at operation " << n;
     // Both files of the old save back in place for the next child.

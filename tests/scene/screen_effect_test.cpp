@@ -348,7 +348,9 @@ TEST_F(ScreenEffect, TheDitherAndTheZoomOutRunFromTheOldPictureToTheNewWhole) {
     QueueTimed(code, 1000, Now() - 1000 + 33 + 3);
     ASSERT_EQ(Step(), 1);
     ASSERT_EQ(g_EffectQueue[0].code, code) << "still running";
-    if (code == 31) EXPECT_TRUE(SameAs(g_pVs4, NewPixel)) << "the dither's last step shows the new picture";
+    if (code == 31) {
+      EXPECT_TRUE(SameAs(g_pVs4, NewPixel)) << "the dither's last step shows the new picture";
+    }
     EXPECT_EQ(StepsUntilGone(code), 1);
     EXPECT_TRUE(SameAs(g_pVs4, NewPixel)) << "code " << code << " ends on the new picture";
   }

@@ -13,7 +13,10 @@ void Put16(std::vector<uint8_t>* o, uint16_t v) {
   o->push_back(static_cast<uint8_t>(v));
   o->push_back(static_cast<uint8_t>(v >> 8));
 }
-void PutTag(std::vector<uint8_t>* o, const char* tag) { o->insert(o->end(), tag, tag + 4); }
+// A byte at a time: gcc 12 takes a range insert into an empty vector for an overflow.
+void PutTag(std::vector<uint8_t>* o, const char* tag) {
+  for (int i = 0; i < 4; ++i) o->push_back(static_cast<uint8_t>(tag[i]));
+}
 
 // A chunk: its tag, its size, its bytes, a pad byte to an even size.
 std::vector<uint8_t> Chunk(const char* tag, const std::vector<uint8_t>& body) {
