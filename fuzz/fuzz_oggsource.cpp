@@ -7,42 +7,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/system_init.h"
-#include "platform/backend.h"
-#include "platform/dsound.h"
-#include "platform/headless/driver.h"
-#include "platform/window.h"
-#include "sound/SoundChannel.h"
+#include "fuzz/manual_sound_channels.h"
 #include "sound/sound_state.h"
-
-namespace {
-
-// Two channels of the game's formats on a device whose cursors never move: no thread and no
-// notification, the refills run here.
-SoundManager* Channels() {
-  static SoundManager* sm = [] {
-    plat::SelectBackend(plat::BackendKind::kHeadless);
-    plat::headless::SetSoundDevice(plat::headless::SoundDeviceKind::kManual);
-    auto* m = new SoundManager;
-    plat::DirectSoundCreate(nullptr, &m->m_pDS, nullptr);
-    for (int ch = 0; ch < 2; ++ch) {
-      SoundChannel& c = m->channels[ch];
-      plat::DWORD rate = ch == 0 ? 44100 : 22050;
-      c.m_pFormat = new plat::WAVEFORMATEX{plat::WAVE_FORMAT_PCM, 2, rate, rate * 4, 4, 16, 0};
-      c.m_Desc = {36, 0, rate * 8, 0, c.m_pFormat};
-      m->m_pDS->CreateSoundBuffer(&c.m_Desc, &c.m_pBuffer, nullptr);
-    }
-    g_bSoundReady = 1;
-    return m;
-  }();
-  return sm;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  SoundManager* sm = Channels();
+  SoundManager* sm = ManualSoundChannels();
   static const std::string path = "/tmp/zor_fuzz_ogg_" + std::to_string(getpid()) + ".ogg";
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data + 1, 1, size - 1, f);

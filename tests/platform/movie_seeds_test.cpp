@@ -11,11 +11,6 @@
 namespace zor_test {
 namespace {
 
-std::vector<uint8_t> Flagged(uint8_t flags, std::vector<uint8_t> file) {
-  file.insert(file.begin(), flags);
-  return file;
-}
-
 TEST(MovieSeeds, MadeByTheWriterAndOpenedByTheStream) {
   RawAviSpec sound;
   sound.soundRate = 8000;

@@ -9,11 +9,6 @@
 namespace zor_test {
 namespace {
 
-std::vector<uint8_t> Flagged(uint8_t flags, std::vector<uint8_t> file) {
-  file.insert(file.begin(), flags);
-  return file;
-}
-
 TEST(ScenePictureSeeds, MadeByTheWriters) {
   // The first byte: bit 0 the name window; else bit 1 the name cell, or the message cell.
   std::vector<uint8_t> zeros(62, 0);

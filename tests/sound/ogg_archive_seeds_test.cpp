@@ -8,11 +8,6 @@
 namespace zor_test {
 namespace {
 
-std::vector<uint8_t> Flagged(uint8_t flags, std::vector<uint8_t> file) {
-  file.insert(file.begin(), flags);
-  return file;
-}
-
 TEST(OggArchiveSeeds, MadeByTheWriters) {
   // The first byte: bit 0 the ambient channel, bit 1 looping, bits 2 and 3 the music loop's start
   // and end, bit 4 a member before the sound's.

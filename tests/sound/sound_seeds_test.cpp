@@ -9,11 +9,6 @@
 namespace zor_test {
 namespace {
 
-std::vector<uint8_t> Flagged(uint8_t flags, std::vector<uint8_t> file) {
-  file.insert(file.begin(), flags);
-  return file;
-}
-
 TEST(SoundSeeds, MadeByTheWriters) {
   const std::string root = std::string(ZOR_SOURCE_DIR) + "/fuzz/corpus/";
   // The first byte chooses the channel (bit 0: ambient), looping (bit 1) and the music loop's

@@ -14,6 +14,12 @@ namespace zor_test {
 
 using SeedSet = std::map<std::string, std::vector<uint8_t>>;
 
+// A seed whose first byte holds the target's flags, before the file it reads.
+inline std::vector<uint8_t> Flagged(uint8_t flags, std::vector<uint8_t> file) {
+  file.insert(file.begin(), flags);
+  return file;
+}
+
 // The names of the seeds whose committed file differs (empty when all match or were written).
 inline std::vector<std::string> CheckOrWriteSeeds(const std::string& folder, const SeedSet& seeds) {
   const bool write = std::getenv("ZOR_WRITE_SEEDS") != nullptr;
