@@ -180,6 +180,36 @@ TEST(ScenePictures, TheFrameShowsUnderAWindowButtonAndComesBackAfterItsHover) {
   }
 }
 
+// The sample's window buttons name what they do in a tip of 240 x 30 below them while they are
+// hovered; the three tips overlap, each one's rectangle is given back to the frame while another
+// button is hovered, and the hovered button's tip is still drawn whole: its gold border runs round
+// all 240 columns and 30 rows.
+TEST(ScenePictures, AHoveredWindowButtonShowsItsWholeTip) {
+  struct Case {
+    const char* button;
+    int buttonX, tipX;  // relative to the window
+  } cases[] = {{"automode", 960, 720}, {"quicksave", 1040, 880}, {"quickload", 1120, 944}};
+  std::string timeline;
+  for (int i = 0; i < 3; ++i) {
+    const int at = 3500 + 400 * i;
+    timeline += std::to_string(at) + " move " + std::to_string(kWinX + cases[i].buttonX + 32) + " " +
+                std::to_string(kWinY + 36) + "\n" + std::to_string(at + 250) + " capture @tip" + std::to_string(i) + "\n";
+  }
+  Playthrough p = Play(timeline, "4900", Opening({u8"fill(40,40,60)", u8"ud(0)", u8"[アンナ]霧の向こうに、古い屋敷が見える。\\f"}));
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  const std::array<int, 3> kBorder = {220, 200, 160};
+  for (int i = 0; i < 3; ++i) {
+    const Frame f = p.Shot("tip" + std::to_string(i));
+    ASSERT_TRUE(f.ok) << cases[i].button;
+    const int x0 = kWinX + cases[i].tipX, y0 = kWinY + 60;
+    int missing = 0;
+    for (int x = x0; x < x0 + 240; ++x) missing += !Near(f.At(x, y0), kBorder, 2) + !Near(f.At(x, y0 + 29), kBorder, 2);
+    for (int y = y0; y < y0 + 30; ++y) missing += !Near(f.At(x0, y), kBorder, 2) + !Near(f.At(x0 + 239, y), kBorder, 2);
+    EXPECT_EQ(missing, 0) << cases[i].button << "'s tip; its right end shows " << Str(f.At(x0 + 239, y0 + 15));
+    EXPECT_FALSE(Near(f.At(x0 + 240, y0 + 15), kBorder, 2)) << cases[i].button << ": the tip ends after 240 columns";
+  }
+}
+
 // The line prompt after the line's 16 characters is taken off when the line is clicked on: with
 // the sample's outline of one pixel, its cell and one pixel more to the right and below show the
 // frame over the fill while the choice waits, like the rest of the window.
