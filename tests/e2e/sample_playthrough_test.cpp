@@ -3,6 +3,7 @@
 // captured frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -259,7 +260,14 @@ TEST(SamplePlaythrough, TheWindowsAutoButtonTurnsAutoModeOn) {
   ASSERT_TRUE(lit.ok && later.ok);
   EXPECT_TRUE(Near(lit.At(1006, 466), {230, 180, 70})) << "the lit button: " << Str(lit.At(1006, 466));
   EXPECT_TRUE(Near(later.At(1006, 466), {230, 180, 70})) << "lit while auto mode is on: " << Str(later.At(1006, 466));
-  EXPECT_GT(lit.BrightIn(1000, 460, 64, 32), 10) << "its word";
+  // The lit face is light: its word is drawn in the dark ink, the only dark pixels on the button.
+  int ink = 0;
+  for (int y = 460; y < 492; ++y)
+    for (int x = 1000; x < 1064; ++x) {
+      const auto c = lit.At(x, y);
+      ink += std::max({c[0], c[1], c[2]}) < 60;
+    }
+  EXPECT_GT(ink, 10) << "its word";
 }
 
 // A page is typed on a clean window: the window's area is restored before each page, so a short
