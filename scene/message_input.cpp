@@ -391,9 +391,8 @@ void HoverWindowButtons(MessageWindow* w, int cx, int cy) {
       under = b;  // the last of overlapping buttons
   }
   CUBitBlt collector;
-  for (ButtonSlot* b = w->m_pButtons; b; b = b->m_pNext) {
+  auto draw = [&](ButtonSlot* b) {
     GrpImage& im = b->m_Image;
-    if (im.m_nCurCell == kBtnOff) continue;
     const int x = w->m_nX + im.m_nX, y = w->m_nY + im.m_nY, h = CellHeight(im);
     const bool autoOn = IsAutoModeButton(b) && g_bAutoMode == 1;
     int cell;
@@ -415,7 +414,12 @@ void HoverWindowButtons(MessageWindow* w, int cx, int cy) {
       }
       collector.Add(sx, sy, sx, sy, second->m_nWidth, second->m_nHeight);
     }
-  }
+  };
+  // The hovered button comes last, as the window's own drawing has it: the second pictures of the
+  // others are hidden by restoring their rectangles, which may overlap the hovered one's.
+  for (ButtonSlot* b = w->m_pButtons; b; b = b->m_pNext)
+    if (b != under && b->m_Image.m_nCurCell != kBtnOff) draw(b);
+  if (under) draw(under);
 }
 
 void HoverChoices(const MessageWindow* w, int cx, int cy) {

@@ -163,6 +163,15 @@ Canvas WindowButton(Rgba face, Rgba hovered, std::u8string_view word) {
   return c;
 }
 
+// What a window button does, shown beside it while it is hovered (the window's tips overlap: only
+// the hovered button's is shown).
+Canvas ButtonTip(std::u8string_view words) {
+  Canvas c(240, 30, {40, 24, 24, 230});
+  c.Border(0, 0, 240, 30, 1, Opaque(220, 200, 160));
+  sample::Label(c, 0, 0, 240, 30, words, 18);
+  return c;
+}
+
 // A backlog button (three cells of 112 x 40) with its word.
 Canvas BacklogButton(std::u8string_view word) {
   Canvas c(112, 120);
@@ -290,6 +299,9 @@ int main(int argc, char** argv) {
       {"WBTN_QSAVE.abm", Abm(WindowButton(Opaque(60, 90, 120), Opaque(40, 80, 170), u8"セーブ"))},
       {"WBTN_QLOAD.abm", Abm(WindowButton(Opaque(60, 110, 70), Opaque(30, 120, 40), u8"ロード"))},
       {"WBTN_AUTO.abm", Abm(WindowButton(Opaque(110, 70, 110), Opaque(130, 50, 150), u8"オート"))},
+      {"WTIP_QSAVE.abm", Abm(ButtonTip(u8"クイックセーブ"))},
+      {"WTIP_QLOAD.abm", Abm(ButtonTip(u8"クイックロード"))},
+      {"WTIP_AUTO.abm", Abm(ButtonTip(u8"オートモード"))},
       {"BL_BACK.abm", Abm(BacklogButton(u8"前へ"))},
       {"BL_NEXT.abm", Abm(BacklogButton(u8"次へ"))},
       {"BL_FIRST.abm", Abm(BacklogButton(u8"最初へ"))},

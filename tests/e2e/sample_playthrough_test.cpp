@@ -3,6 +3,7 @@
 // captured frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>

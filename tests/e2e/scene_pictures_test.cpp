@@ -180,6 +180,36 @@ TEST(ScenePictures, TheFrameShowsUnderAWindowButtonAndComesBackAfterItsHover) {
   }
 }
 
+// The sample's window buttons name what they do in a tip of 240 x 30 below them while they are
+// hovered; the three tips overlap, each one's rectangle is given back to the frame while another
+// button is hovered, and the hovered button's tip is still drawn whole: its gold border runs round
+// all 240 columns and 30 rows.
+TEST(ScenePictures, AHoveredWindowButtonShowsItsWholeTip) {
+  struct Case {
+    const char* button;
+    int buttonX, tipX;  // relative to the window
+  } cases[] = {{"automode", 960, 720}, {"quicksave", 1040, 880}, {"quickload", 1120, 944}};
+  std::string timeline;
+  for (int i = 0; i < 3; ++i) {
+    const int at = 3500 + 400 * i;
+    timeline += std::to_string(at) + " move " + std::to_string(kWinX + cases[i].buttonX + 32) + " " +
+                std::to_string(kWinY + 36) + "\n" + std::to_string(at + 250) + " capture @tip" + std::to_string(i) + "\n";
+  }
+  Playthrough p = Play(timeline, "4900", Opening({u8"fill(40,40,60)", u8"ud(0)", u8"[アンナ]霧の向こうに、古い屋敷が見える。\\f"}));
+  EXPECT_EQ(p.result.status, 0) << p.result.output;
+  const std::array<int, 3> kBorder = {220, 200, 160};
+  for (int i = 0; i < 3; ++i) {
+    const Frame f = p.Shot("tip" + std::to_string(i));
+    ASSERT_TRUE(f.ok) << cases[i].button;
+    const int x0 = kWinX + cases[i].tipX, y0 = kWinY + 60;
+    int missing = 0;
+    for (int x = x0; x < x0 + 240; ++x) missing += !Near(f.At(x, y0), kBorder, 2) + !Near(f.At(x, y0 + 29), kBorder, 2);
+    for (int y = y0; y < y0 + 30; ++y) missing += !Near(f.At(x0, y), kBorder, 2) + !Near(f.At(x0 + 239, y), kBorder, 2);
+    EXPECT_EQ(missing, 0) << cases[i].button << "'s tip; its right end shows " << Str(f.At(x0 + 239, y0 + 15));
+    EXPECT_FALSE(Near(f.At(x0 + 240, y0 + 15), kBorder, 2)) << cases[i].button << ": the tip ends after 240 columns";
+  }
+}
+
 // The line prompt after the line's 16 characters is taken off when the line is clicked on: with
 // the sample's outline of one pixel, its cell and one pixel more to the right and below show the
 // frame over the fill while the choice waits, like the rest of the window.
@@ -219,37 +249,66 @@ TEST(ScenePictures, TheWindowFadesOutEvenlyAfterItsPage) {
   EXPECT_GT(framed, 2) << "the window was there to fade";
 }
 
+// Pixels of the whole frame, but for the page icon's cell after `chars` characters, where the
+// loaded frame is not the saved one or up to `below` steps darker in each channel.
+int FrameDiffers(const Frame& saved, const Frame& loaded, int chars, int below) {
+  const int iconX = kTextX + 24 * chars;
+  int n = 0;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x) {
+      if (x >= iconX && x < iconX + 24 && y >= kTextY && y < kTextY + 24) continue;
+      const auto a = saved.At(x, y), b = loaded.At(x, y);
+      for (int c = 0; c < 3; ++c)
+        if (a[c] - b[c] < 0 || a[c] - b[c] > below) {
+          ++n;
+          break;
+        }
+    }
+  return n;
+}
+
 // A quick save on a page after a transition, then the quick load (its question answered yes):
-// the window comes back as it was saved. On the inn's line over a fill every pixel is the same;
-// on the manor's last line over the ending picture as well, within one step of a channel, which
-// is what the room's fog, switched off before, still leaves over the picture when it is saved.
+// the picture comes back as it was saved, every pixel of the frame (no weather falls there).
+//
+// But for one step of the ending picture on the manor's last line. An opaque picture is blended
+// at alpha 255, d + ((s - d) x 255 >> 8): over a darker pixel it comes out one step darker than
+// itself (200 over black gives 199), over a lighter or equal one exactly. Before the save the
+// ending picture went over the room of the line before, lighter than most of it, in the layers
+// the composition draws over; the load has no such history (a slot may be loaded from the title)
+// and rebuilds the layers from the fill colour, black here, so the picture comes back one step
+// darker wherever the room had been lighter, and the window blended over it with it. The room's
+// fog plays no part: it has faded out to nothing before the line is typed. The same picture put up
+// over black and saved comes back exactly.
 TEST(ScenePictures, ALoadBringsTheWindowBackAsItWasSaved) {
   // Two lines on the moor, then the choice, taken with the keys: down once for the manor, twice
   // for the village.
   struct Case {
     const char* where;
-    std::vector<int> keys;
-    std::string toTheLine;  // the clicks from the first line after the choice to the saved line
-    int saveAt, chars, tol;
+    std::vector<std::u8string> opening;
+    std::string toTheLine;  // the timeline from the start to the saved line
+    int saveAt, chars, below;
   } cases[] = {
-      {"the manor's last line", {0xD0, 0x1C}, "12000 click 640 300\n", 14000, 11, 1},
-      {"the inn's line", {0xD0, 0xD0, 0x1C}, "9000 click 640 300\n", 11000, 9, 0},
+      {"the manor's last line", IntoTheStory(),
+       "4000 click 640 300\n5000 click 640 300\n" + Keys(5600, {0xD0, 0x1C}) + "12000 click 640 300\n", 14000, 11, 1},
+      {"the inn's line", IntoTheStory(),
+       "4000 click 640 300\n5000 click 640 300\n" + Keys(5600, {0xD0, 0xD0, 0x1C}) + "9000 click 640 300\n", 11000, 9, 0},
+      {"the ending picture over black",
+       Opening({u8"cgon(\"CG_END1\",0,0)", u8"ud(20,1000)", u8"[トマス]ここが物語の終わりだ。\\f"}), "", 5000, 11, 0},
   };
   for (const Case& c : cases) {
     const int at = c.saveAt;
-    Playthrough p = Play("4000 click 640 300\n5000 click 640 300\n" + Keys(5600, c.keys) + c.toTheLine +
-                             std::to_string(at) + " capture @saved\n" + std::to_string(at + 100) + " move 1112 476\n" +
+    Playthrough p = Play(c.toTheLine + std::to_string(at) + " capture @saved\n" + std::to_string(at + 100) + " move 1112 476\n" +
                              std::to_string(at + 300) + " click 1112 476\n" + std::to_string(at + 800) +
                              " move 1192 476\n" + std::to_string(at + 1000) + " click 1192 476\n" +
                              std::to_string(at + 1600) + " move 576 410\n" + std::to_string(at + 1700) +
                              " click 576 410\n" + std::to_string(at + 3000) + " capture @loaded\n",
-                         std::to_string(at + 3200), IntoTheStory());
+                         std::to_string(at + 3200), c.opening);
     EXPECT_EQ(p.result.status, 0) << c.where << ": " << p.result.output;
     EXPECT_NE(p.transcript.find("screen CMsgMode 1\n"), std::string::npos) << c.where << ": the load was asked for";
     const Frame saved = p.Shot("saved"), loaded = p.Shot("loaded");
     ASSERT_TRUE(saved.ok && loaded.ok) << c.where;
     EXPECT_GT(saved.BrightIn(kTextX, kTextY, 24 * c.chars, 28), 40) << c.where << ": the line is typed";
-    EXPECT_EQ(WindowDiffers(saved, loaded, c.chars, c.tol), 0) << c.where;
+    EXPECT_EQ(FrameDiffers(saved, loaded, c.chars, c.below), 0) << c.where;
   }
 }
 
