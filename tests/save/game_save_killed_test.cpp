@@ -38,9 +38,9 @@ bool FileOperation(long nr) {
   }
 }
 
-// Runs the save in a traced child and kills it at the entry of its n-th file operation. True
-// when the child was killed; false when it finished first (n was past its last operation).
-bool SaveKilledAt(int n, int slot, const std::vector<uint8_t>& pixels, bool* traced) {
+// Forks a child that stops for its tracer and then saves; returns once it has stopped. *traced
+// is false when the child could not be traced (it has ended).
+pid_t StartTracedSave(int slot, const std::vector<uint8_t>& pixels, bool* traced) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(3);
@@ -49,11 +49,16 @@ bool SaveKilledAt(int n, int slot, const std::vector<uint8_t>& pixels, bool* tra
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) {
-    *traced = false;
-    return false;
-  }
-  *traced = true;
+  *traced = !WIFEXITED(status);
+  return pid;
+}
+
+// Runs the save in a traced child and kills it at the entry of its n-th file operation. True
+// when the child was killed; false when it finished first (n was past its last operation).
+bool SaveKilledAt(int n, int slot, const std::vector<uint8_t>& pixels, bool* traced) {
+  const pid_t pid = StartTracedSave(slot, pixels, traced);
+  if (!*traced) return false;
+  int status = 0;
   int seen = 0;
   bool entry = true;
   for (;;) {
@@ -97,16 +102,9 @@ std::string PeekString(pid_t pid, unsigned long long at) {
 // Runs the save in a traced child to its end and returns every openat it made, with its flags.
 std::vector<OpenCall> SaveOpens(int slot, const std::vector<uint8_t>& pixels, bool* traced) {
   std::vector<OpenCall> opens;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(3);
-    raise(SIGSTOP);
-    _exit(SaveGame(slot, pixels.data(), 560, 315) == 1 ? 0 : 4);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  *traced = !WIFEXITED(status);
+  const pid_t pid = StartTracedSave(slot, pixels, traced);
   if (!*traced) return opens;
+  int status = 0;
   bool entry = true;
   for (;;) {
     ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
