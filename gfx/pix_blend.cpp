@@ -1,5 +1,7 @@
 #include "gfx/pix_blend.h"
 
+#include <cstring>
+
 #include "gfx/pix_clip.h"
 #include "gfx/pix_lanes.h"
 
@@ -42,23 +44,41 @@ void RunRows(CBuffer* dst, const CBuffer* src, const CBuffer* base, int dstX, in
         Store4(d + 4 * i, lanes(Load4(s + 4 * i), Load4(d + 4 * i), Load4(b + 4 * i)));
       for (; i + 2 <= w; i += 2)
         Store2(d + 4 * i, lanes(Load2(s + 4 * i), Load2(d + 4 * i), Load2(b + 4 * i)));
+      // An odd part of a picture drawn whole by the lanes (a redrawn rectangle): its last pixel
+      // takes the lane arithmetic too, through a two-pixel copy so nothing past the row is read.
+      if (i < w) {
+        uint8_t ts[8] = {}, td[8] = {}, tb[8] = {};
+        std::memcpy(ts, s + 4 * i, 4);
+        std::memcpy(td, d + 4 * i, 4);
+        std::memcpy(tb, b + 4 * i, 4);
+        Store2(td, lanes(Load2(ts), Load2(td), Load2(tb)));
+        std::memcpy(d + 4 * i, td, 4);
+        i = w;
+      }
     }
     for (; i < w; ++i) plain(d + 4 * i, s + 4 * i, b + 4 * i);
   }
 }
 
+// The path of a call: by the clipped width's parity (as every kernel call picks it), or the one a
+// whole picture's draw took, for a redraw of a part of it.
+struct PathOf {
+  int wholeW = -1;  // -1: by the call's own clipped width
+  bool Mmx(const CBuffer* dst, int clippedW) const { return PixTakesMMX(dst, wholeW < 0 ? clippedW : wholeW); }
+};
+
 // Clips, picks the path and runs; base == nullptr means no base picture.
 template <class Plain, class L>
 void Blit(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
-          const CBuffer* base, int baseX, int baseY, Plain plain, L lanes) {
+          const CBuffer* base, int baseX, int baseY, Plain plain, L lanes, PathOf path = {}) {
   PixBlitRect r{dstX, dstY, w, h, srcX, srcY};
   if (!src || !src->m_pBits || !PixClipToDest(dst, r)) return;
   if (base && !base->m_pBits) return;
   // The base moves with the source when clipping drops columns or rows.
   baseX += r.srcX - srcX;
   baseY += r.srcY - srcY;
-  RunRows(dst, src, base, r.dstX, r.dstY, r.w, r.h, r.srcX, r.srcY, baseX, baseY, PixTakesMMX(dst, r.w),
-          plain, lanes);
+  RunRows(dst, src, base, r.dstX, r.dstY, r.w, r.h, r.srcX, r.srcY, baseX, baseY, path.Mmx(dst, r.w), plain,
+          lanes);
 }
 
 inline uint8_t Mix8(int s, int d, int a) { return static_cast<uint8_t>(d + ((s - d) * a >> 8)); }
@@ -66,9 +86,7 @@ inline uint8_t Mix8(int s, int d, int a) { return static_cast<uint8_t>(d + ((s -
 inline __m128i AlphaBlendPixels(__m128i s, __m128i d) { return BlendPixels(s, d, AlphaFactors(s)); }
 ZOR_AVX2 inline __m256i AlphaBlendPixels(__m256i s, __m256i d) { return BlendPixels(s, d, AlphaFactors(s)); }
 
-}  // namespace
-
-void PixBltAlpha(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY) {
+void Alpha(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY, PathOf path) {
   Blit(dst, src, dstX, dstY, w, h, srcX, srcY, nullptr, 0, 0,
        [](uint8_t* d, const uint8_t* s, const uint8_t*) {
          const int a = s[3];
@@ -76,10 +94,12 @@ void PixBltAlpha(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, in
          d[3] = static_cast<uint8_t>(a);
        },
        Lanes{[](__m128i s, __m128i d, __m128i) { return AlphaBlendPixels(s, d); },
-             [](__m256i s, __m256i d, __m256i) ZOR_AVX2 { return AlphaBlendPixels(s, d); }});
+             [](__m256i s, __m256i d, __m256i) ZOR_AVX2 { return AlphaBlendPixels(s, d); }},
+       path);
 }
 
-void PixBltConstAlpha(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY, int k) {
+void ConstAlpha(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY, int k,
+                PathOf path) {
   k = k < 0 ? 0 : k > 255 ? 255 : k;
   const short f = static_cast<short>(k >> 1);
   Blit(dst, src, dstX, dstY, w, h, srcX, srcY, nullptr, 0, 0,
@@ -87,13 +107,14 @@ void PixBltConstAlpha(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int 
          for (int c = 0; c < 3; ++c) d[c] = Mix8(s[c], d[c], k);
        },
        Lanes{[f](__m128i s, __m128i d, __m128i) { return BlendPixels(s, d, _mm_set1_epi16(f)); },
-             [f](__m256i s, __m256i d, __m256i) ZOR_AVX2 { return BlendPixels(s, d, _mm256_set1_epi16(f)); }});
+             [f](__m256i s, __m256i d, __m256i) ZOR_AVX2 { return BlendPixels(s, d, _mm256_set1_epi16(f)); }},
+       path);
 }
 
-void PixBltAlphaOpacity(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
-                        int opacity) {
+void AlphaOpacity(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY, int opacity,
+                  PathOf path) {
   if (opacity >= 255) {
-    PixBltAlpha(dst, src, dstX, dstY, w, h, srcX, srcY);
+    Alpha(dst, src, dstX, dstY, w, h, srcX, srcY, path);
     return;
   }
   if (opacity < 0) opacity = 0;
@@ -112,7 +133,33 @@ void PixBltAlphaOpacity(CBuffer* dst, const CBuffer* src, int dstX, int dstY, in
              [opacity](__m256i s, __m256i d, __m256i) ZOR_AVX2 {
                const __m256i a = _mm256_mullo_epi16(_mm256_srli_epi32(s, 24), _mm256_set1_epi32(opacity));
                return BlendPixels(s, d, SpreadFactors(_mm256_srli_epi32(a, 9)));
-             }});
+             }},
+       path);
+}
+
+}  // namespace
+
+void PixBltAlpha(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY) {
+  Alpha(dst, src, dstX, dstY, w, h, srcX, srcY, {});
+}
+
+void PixBltConstAlpha(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY, int k) {
+  ConstAlpha(dst, src, dstX, dstY, w, h, srcX, srcY, k, {});
+}
+
+void PixBltAlphaOpacity(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
+                        int opacity) {
+  AlphaOpacity(dst, src, dstX, dstY, w, h, srcX, srcY, opacity, {});
+}
+
+void PixBltConstAlphaPart(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY, int k,
+                          int wholeW) {
+  ConstAlpha(dst, src, dstX, dstY, w, h, srcX, srcY, k, PathOf{wholeW < 0 ? 0 : wholeW});
+}
+
+void PixBltAlphaOpacityPart(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
+                            int opacity, int wholeW) {
+  AlphaOpacity(dst, src, dstX, dstY, w, h, srcX, srcY, opacity, PathOf{wholeW < 0 ? 0 : wholeW});
 }
 
 void PixBltAdd(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY) {

@@ -17,6 +17,13 @@ void PixBltConstAlpha(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int 
 // Blend by source alpha x opacity >> 8 (opacity below 0 counts as 0; 255 or more is PixBltAlpha).
 void PixBltAlphaOpacity(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
                         int opacity);
+// Part of a picture redrawn (a rectangle of a window frame given back): the same blends, on the
+// path that drawing the whole picture, wholeW columns wide once cut to the destination, took, so
+// that the part comes back exactly as it was first drawn whatever the part's own width.
+void PixBltConstAlphaPart(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY, int k,
+                          int wholeW);
+void PixBltAlphaOpacityPart(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY,
+                            int opacity, int wholeW);
 // Saturating d + s and d - s on B, G, R; destination alpha kept.
 void PixBltAdd(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY);
 void PixBltSub(CBuffer* dst, const CBuffer* src, int dstX, int dstY, int w, int h, int srcX, int srcY);

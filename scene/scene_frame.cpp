@@ -7,6 +7,7 @@
 #include "app/CZorBase.h"
 #include "app/app_base.h"
 #include "app/system_init.h"
+#include "base/mmx_switch.h"
 #include "gfx/VirtualScreen.h"
 #include "gfx/present_hooks.h"
 #include "scene/effect_queue.h"
@@ -275,6 +276,8 @@ void RestoreWindowRect(int x1, int y1, int x2, int y2, uint8_t* target, int dstX
   if (x2 < x1 || y2 < y1) return;
   CBuffer view;
   view.AttachBits(32, 1280, 720, target);
+  // The screens' own views take the MMX paths; so does this one, as the frame's first draw did.
+  view.m_pMMXFlag = g_pUseMMX;
   // Both kinds of frame picture: paletted with an alpha plane, or 32-bit with its own alpha.
   DrawSpriteRect(&frame, x1, y1, x2 - x1 + 1, y2 - y1 + 1, &view, dstX, dstY, g_nWindowOpacity * 255 / 100);
 }

@@ -114,6 +114,10 @@ void DrawSpriteRect(const GrpImage* image, int srcX, int srcY, int w, int h, CBu
   }
   if (image->m_nKind != 24 && image->m_nKind != 32) return;
   const int pw = image->m_nWidth, ph = image->m_nHeight;
+  // The columns the whole picture covered on the target when it was drawn: the part is redrawn on
+  // the path that draw took, so that it comes back pixel for pixel.
+  const int left = dstX - srcX;
+  const int wholeW = std::max(0, std::min(left + pw, dst->Width()) - std::max(left, 0));
   if (srcX < 0) { w += srcX; dstX -= srcX; srcX = 0; }
   if (srcY < 0) { h += srcY; dstY -= srcY; srcY = 0; }
   w = std::min(w, pw - srcX);
@@ -123,9 +127,9 @@ void DrawSpriteRect(const GrpImage* image, int srcX, int srcY, int w, int h, CBu
   opacity = std::clamp(opacity, 0, 255);
   if (image->m_nKind == 24) {
     if (opacity == 255) PixBltCopy(dst, &src, dstX, dstY, w, h, srcX, srcY);
-    else PixBltConstAlpha(dst, &src, dstX, dstY, w, h, srcX, srcY, opacity);
+    else PixBltConstAlphaPart(dst, &src, dstX, dstY, w, h, srcX, srcY, opacity, wholeW);
   } else {
-    PixBltAlphaOpacity(dst, &src, dstX, dstY, w, h, srcX, srcY, opacity);
+    PixBltAlphaOpacityPart(dst, &src, dstX, dstY, w, h, srcX, srcY, opacity, wholeW);
   }
 }
 

@@ -217,6 +217,44 @@ TEST(PixBltAlpha, PathChosenByTheClippedWidth) {
   g_cApp.m_bUseMMX = 1;
 }
 
+// A part of a picture redrawn over what the picture was drawn on gives back exactly the pixels of
+// the whole picture's draw: the part follows the path the whole draw took (the lanes for an even
+// whole width on a destination with the flag, the plain path otherwise), whatever its own width
+// and column, the last odd column included, and nothing beside the part is touched.
+TEST(PixBltPart, ARedrawnPartEqualsTheWholeDraw) {
+  struct Part {
+    int x, y, w, h;
+  } parts[] = {{0, 0, 40, 6}, {3, 1, 7, 2}, {10, 0, 1, 6}, {31, 2, 9, 3}, {0, 5, 39, 1}};
+  for (bool flag : {false, true})
+    for (int wholeW : {40, 39})
+      for (bool opacity : {true, false}) {
+        Buf pic(40, 6), under(40, 6), once(40, 6, flag);
+        pic.noise(11);
+        under.noise(29);
+        auto blend = [&](CBuffer* dst, int x, int y, int w, int h, int whole) {
+          if (opacity) {
+            if (whole < 0) PixBltAlphaOpacity(dst, pic.get(), x, y, w, h, x, y, 178);
+            else PixBltAlphaOpacityPart(dst, pic.get(), x, y, w, h, x, y, 178, whole);
+          } else {
+            if (whole < 0) PixBltConstAlpha(dst, pic.get(), x, y, w, h, x, y, 101);
+            else PixBltConstAlphaPart(dst, pic.get(), x, y, w, h, x, y, 101, whole);
+          }
+        };
+        PixBltCopy(once.get(), under.get(), 0, 0, 40, 6, 0, 0);
+        blend(once.get(), 0, 0, wholeW, 6, -1);
+        for (const Part& r : parts) {
+          if (r.x + r.w > wholeW) continue;
+          Buf redrawn(40, 6, flag);
+          PixBltCopy(redrawn.get(), once.get(), 0, 0, 40, 6, 0, 0);
+          PixBltCopy(redrawn.get(), under.get(), r.x, r.y, r.w, r.h, r.x, r.y);  // the part bare again
+          blend(redrawn.get(), r.x, r.y, r.w, r.h, wholeW);
+          EXPECT_EQ(redrawn.bytes(), once.bytes()) << "flag " << flag << ", whole " << wholeW << ", opacity "
+                                                   << opacity << ", part at " << r.x << "," << r.y << " " << r.w
+                                                   << " x " << r.h;
+        }
+      }
+}
+
 TEST(PixBltConstAlpha, FactorClampedAndOpacityEdges) {
   Buf src(6, 2), a(6, 2), b(6, 2);
   src.noise(7);

@@ -1,6 +1,7 @@
 // The message window's frame over the layers: drawn once however often the window is drawn, and
 // given back whole under whatever a button, a second picture or the line prompt leaves, for a
-// paletted frame and a 32-bit one alike.
+// paletted frame and a 32-bit one alike, on the plain kernels and the lanes: a rectangle of the
+// frame given back, whatever its width, has exactly the pixels of the frame's first draw.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,10 +19,12 @@ namespace {
 
 constexpr int kFrameW = 800, kFrameH = 250;
 
-class WindowFrame : public zor_test::MessageScene {
+class WindowFrame : public zor_test::MessageScene, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     MessageScene::SetUp();
+    savedMmx_ = g_cApp.m_bUseMMX;
+    g_cApp.m_bUseMMX = GetParam();
     ownsAlpha_ = g_ppAlphaTable == nullptr;
     if (ownsAlpha_) MakeAlphaTable();
     savedOpacity_ = g_nWindowOpacity;
@@ -46,6 +49,7 @@ class WindowFrame : public zor_test::MessageScene {
     g_nWindowOpacity = savedOpacity_;
     g_SceneLinks.RestoreWindowRect = savedRestore_;
     if (ownsAlpha_) FreeAlphaTable();
+    g_cApp.m_bUseMMX = savedMmx_;
     ScrGetRecorder().outlineColor = 0;
     MessageScene::TearDown();
   }
@@ -114,13 +118,14 @@ class WindowFrame : public zor_test::MessageScene {
 
   std::vector<uint8_t> pixels_, alpha_, palette_;
   bool ownsAlpha_ = false;
+  int savedMmx_ = 0;
   int32_t savedOpacity_ = 70;
   decltype(g_SceneLinks.RestoreWindowRect) savedRestore_ = nullptr;
 };
 
 // A page that ends in a still scene, or a load, draws the window over the window it left: the
 // frame is blended once and the old page's ink is gone, the whole window over.
-TEST_F(WindowFrame, ARedrawnWindowLooksLikeTheFirstWithoutTheOldPage) {
+TEST_P(WindowFrame, ARedrawnWindowLooksLikeTheFirstWithoutTheOldPage) {
   for (int kind : {32, -8}) {
     GiveFrame(kind);
     const std::vector<uint8_t> once = DrawnOnce();
@@ -132,11 +137,13 @@ TEST_F(WindowFrame, ARedrawnWindowLooksLikeTheFirstWithoutTheOldPage) {
   }
 }
 
-// The frame under a rectangle, both of its corners included, for both kinds of frame picture.
-TEST_F(WindowFrame, TheFrameIsGivenBackUnderARectangleForBothKinds) {
+// The frame under a rectangle, both of its corners included, for both kinds of frame picture: of
+// an even or an odd width, at an even or an odd column, one column wide.
+TEST_P(WindowFrame, TheFrameIsGivenBackUnderARectangleForBothKinds) {
   struct Rect {
     int x1, y1, x2, y2;
-  } rects[] = {{10, 0, 73, 31}, {590, 95, 650, 145}, {kFrameW - 64, kFrameH - 32, kFrameW - 1, kFrameH - 1}};
+  } rects[] = {{10, 0, 73, 31},   {590, 95, 650, 145}, {kFrameW - 64, kFrameH - 32, kFrameW - 1, kFrameH - 1},
+               {11, 5, 21, 9},    {300, 40, 300, 60},  {kFrameW - 25, 7, kFrameW - 1, 30}};
   for (int kind : {32, -8}) {
     GiveFrame(kind);
     const std::vector<uint8_t> once = DrawnOnce();
@@ -150,7 +157,7 @@ TEST_F(WindowFrame, TheFrameIsGivenBackUnderARectangleForBothKinds) {
 }
 
 // A window button whose picture has transparent pixels shows the frame through them.
-TEST_F(WindowFrame, AButtonsTransparentPixelsShowTheFrame) {
+TEST_P(WindowFrame, AButtonsTransparentPixelsShowTheFrame) {
   std::vector<uint8_t> button(64 * 96 * 4, 0);  // three cells of 64 x 32, a solid square in each
   for (int y = 0; y < 96; ++y)
     for (int x = 0; x < 64; ++x)
@@ -176,7 +183,7 @@ TEST_F(WindowFrame, AButtonsTransparentPixelsShowTheFrame) {
 
 // Taking the line prompt off restores its cell and the outline's width beside it from the layers;
 // the frame goes back under all of it, so no strip of bare layers is left at its right and bottom.
-TEST_F(WindowFrame, TheLinePromptLeavesNoStripOfBareLayers) {
+TEST_P(WindowFrame, TheLinePromptLeavesNoStripOfBareLayers) {
   std::vector<uint8_t> icon(24 * 96 * 4, 0xF0);  // four opaque 24 x 24 cells
   GrpImage& pp = w_->m_LinePrompt.m_Image;
   std::strcpy(pp.m_szName, "prompt");
@@ -200,5 +207,8 @@ TEST_F(WindowFrame, TheLinePromptLeavesNoStripOfBareLayers) {
     EXPECT_EQ(Differ(once, x, y, 24 + kOutline, 24 + kOutline), 0) << "kind " << kind;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(KernelPaths, WindowFrame, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param ? "Lanes" : "Plain"; });
 
 }  // namespace
