@@ -1,6 +1,8 @@
 #include "scene/message_input.h"
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "app/CDrawRect.h"
 #include "app/CZorBase.h"
@@ -17,6 +19,7 @@
 #include "platform/window.h"
 #include "scene/effect_queue.h"
 #include "scene/frame_state.h"
+#include "scene/hover_record.h"
 #include "scene/scene_frame.h"
 #include "scene/scene_state.h"
 #include "scene/scene_seams.h"
@@ -382,6 +385,11 @@ namespace {
 
 bool IsAutoModeButton(const ButtonSlot* b) { return std::strcmp(b->m_szAction, "automode") == 0; }
 
+// The kinds whose picture advances with every draw: a pass that draws one is never left out.
+bool Animated(const GrpImage& im) { return im.m_nKind == 1 || im.m_nKind == 2 || im.m_nKind == 3; }
+
+HoverRecord g_HoverRecord;
+
 void HoverWindowButtons(MessageWindow* w, int cx, int cy) {
   ButtonSlot* under = nullptr;
   for (ButtonSlot* b = w->m_pButtons; b; b = b->m_pNext) {
@@ -390,17 +398,48 @@ void HoverWindowButtons(MessageWindow* w, int cx, int cy) {
                CellHeight(b->m_Image)))
       under = b;  // the last of overlapping buttons
   }
+  auto cellOf = [&](const ButtonSlot* b) {
+    const bool autoOn = IsAutoModeButton(b) && g_bAutoMode == 1;
+    if (b == under) return (b->m_nPress == 2 || autoOn) ? 2 : 1;
+    return autoOn ? 2 : 0;
+  };
+  // The hovered button comes last, as the window's own drawing has it: the second pictures of the
+  // others are hidden by restoring their rectangles, which may overlap the hovered one's.
+  std::vector<ButtonSlot*> order;
+  for (ButtonSlot* b = w->m_pButtons; b; b = b->m_pNext)
+    if (b != under && b->m_Image.m_nCurCell != kBtnOff) order.push_back(b);
+  if (under) order.push_back(under);
+
+  HoverRecord& record = g_HoverRecord;
+  record.Begin();
+  bool still = !Animated(w->m_Frame);
+  for (intptr_t v : {reinterpret_cast<intptr_t>(w), reinterpret_cast<intptr_t>(w->m_Frame.m_pPixels),
+                     reinterpret_cast<intptr_t>(w->m_Frame.m_pAlpha)})
+    record.Add(v);
+  for (int64_t v : std::initializer_list<int64_t>{static_cast<int>(w->m_nX), static_cast<int>(w->m_nY), static_cast<int>(w->m_Frame.m_nX),
+                static_cast<int>(w->m_Frame.m_nY), w->m_Frame.m_nKind, g_nWindowOpacity})
+    record.Add(v);
+  for (ButtonSlot* b : order) {
+    const GrpImage& im = b->m_Image;
+    still = still && !Animated(im);
+    record.Add(reinterpret_cast<intptr_t>(im.m_pPixels));
+    for (int64_t v : std::initializer_list<int64_t>{cellOf(b), im.m_nCellsM1, im.m_nKind, im.m_nBlend, im.m_nClass}) record.Add(v);
+    record.AddRect(w->m_nX + im.m_nX, w->m_nY + im.m_nY, im.m_nWidth, CellHeight(im));
+    if (const GrpImage* second = b->m_pImage2) {
+      still = still && !Animated(*second);
+      record.Add(reinterpret_cast<intptr_t>(second->m_pPixels));
+      for (int64_t v : std::initializer_list<int64_t>{b == under ? 1 : 0, second->m_nCellsM1, second->m_nKind, second->m_nBlend, second->m_nClass})
+        record.Add(v);
+      record.AddRect(w->m_nX + second->m_nX, w->m_nY + second->m_nY, second->m_nWidth, second->m_nHeight);
+    }
+  }
+  if (still && record.Unchanged(g_pVs2, g_pVs4)) return;
+
   CUBitBlt collector;
-  auto draw = [&](ButtonSlot* b) {
+  for (ButtonSlot* b : order) {
     GrpImage& im = b->m_Image;
     const int x = w->m_nX + im.m_nX, y = w->m_nY + im.m_nY, h = CellHeight(im);
-    const bool autoOn = IsAutoModeButton(b) && g_bAutoMode == 1;
-    int cell;
-    if (b == under)
-      cell = (b->m_nPress == 2 || autoOn) ? 2 : 1;
-    else
-      cell = autoOn ? 2 : 0;
-    DrawSpriteOnScreen(&im, x, y, cell, im.m_nCellsM1, 3, 1);
+    DrawSpriteOnScreen(&im, x, y, cellOf(b), im.m_nCellsM1, 3, 1);
     collector.Add(x, y, x, y, im.m_nWidth, h);
     if (GrpImage* second = b->m_pImage2) {
       const int sx = w->m_nX + second->m_nX, sy = w->m_nY + second->m_nY;
@@ -414,12 +453,9 @@ void HoverWindowButtons(MessageWindow* w, int cx, int cy) {
       }
       collector.Add(sx, sy, sx, sy, second->m_nWidth, second->m_nHeight);
     }
-  };
-  // The hovered button comes last, as the window's own drawing has it: the second pictures of the
-  // others are hidden by restoring their rectangles, which may overlap the hovered one's.
-  for (ButtonSlot* b = w->m_pButtons; b; b = b->m_pNext)
-    if (b != under && b->m_Image.m_nCurCell != kBtnOff) draw(b);
-  if (under) draw(under);
+  }
+  if (still) record.Keep(g_pVs2, g_pVs4);
+  else record.Clear();
 }
 
 void HoverChoices(const MessageWindow* w, int cx, int cy) {
