@@ -180,6 +180,38 @@ TEST(ScenePictures, TheFrameShowsUnderAWindowButtonAndComesBackAfterItsHover) {
   }
 }
 
+// The sample's 32-bit frame at the window's opacity, over black and over white (where every
+// rounding of its blend shows): under the window buttons' tips, which are given back to the frame
+// while their buttons are not hovered, the frame has exactly the pixels of the untouched frame
+// beside them on each row, at the first draw and after a hover that went from button to button.
+TEST(ScenePictures, TheFrameUnderTheButtonsTipsIsTheFrameBesideThemPixelForPixel) {
+  constexpr int kTipsX = kWinX + 720, kTipsY = kWinY + 60, kTipsW = 944 + 240 - 720, kTipsH = 30;
+  constexpr int kBesideX = kTipsX - 20;
+  const std::string autoAt = std::to_string(kWinX + 960 + 32) + " " + std::to_string(kWinY + 36);
+  const std::string loadAt = std::to_string(kWinX + 1120 + 32) + " " + std::to_string(kWinY + 36);
+  for (const char8_t* fill : {u8"fill(0,0,0)", u8"fill(255,255,255)"}) {
+    SCOPED_TRACE(reinterpret_cast<const char*>(fill));
+    Playthrough p = Play("3250 capture @plain\n3400 move " + autoAt + "\n3700 capture @hover\n3800 move " + loadAt +
+                             "\n4000 move 300 300\n4300 capture @left\n",
+                         "4500", Opening({fill, u8"ud(0)", u8"[アンナ]霧の向こうに、古い屋敷が見える。\\f"}));
+    EXPECT_EQ(p.result.status, 0) << p.result.output;
+    const Frame plain = p.Shot("plain"), hover = p.Shot("hover"), left = p.Shot("left");
+    ASSERT_TRUE(plain.ok && hover.ok && left.ok);
+    EXPECT_NE(hover.At(kTipsX + 120, kTipsY + 15), plain.At(kTipsX + 120, kTipsY + 15)) << "the auto button's tip";
+    for (const Frame* f : {&plain, &left}) {
+      int unlike = 0;
+      std::string first;
+      for (int y = kTipsY; y < kTipsY + kTipsH; ++y)
+        for (int x = kTipsX; x < kTipsX + kTipsW; ++x)
+          if (f->At(x, y) != f->At(kBesideX, y) && ++unlike == 1)
+            first = std::to_string(x - kWinX) + "," + std::to_string(y - kWinY) + " in the window: " + Str(f->At(x, y)) +
+                    " beside " + Str(f->At(kBesideX, y));
+      EXPECT_EQ(unlike, 0) << (f == &plain ? "at the first draw" : "after the hover") << ", first at " << first;
+    }
+    EXPECT_EQ(WindowDiffers(plain, left, 16), 0) << "the window after the hover, as before it";
+  }
+}
+
 // The sample's window buttons name what they do in a tip of 240 x 30 below them while they are
 // hovered; the three tips overlap, each one's rectangle is given back to the frame while another
 // button is hovered, and the hovered button's tip is still drawn whole: its gold border runs round
