@@ -3,6 +3,7 @@
 #include "app/app_base.h"
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/gl_probe.h"
 #include "platform/headless/driver.h"
 #include "platform/layer.h"
 #include "platform/process.h"
@@ -12,6 +13,7 @@
 #include "sound/sound_install.h"
 
 int main(int argc, char** argv) {
+  plat::AnswerGlProbe(argc, argv);  // before the instance lock, the window and the sound
   plat::SelectBackendFromEnvironment();
   plat::SetArgv0(argc > 0 ? argv[0] : nullptr);
   if (!plat::headless::ConfigureFromEnvironment()) return plat::headless::FinishRun(2);

@@ -1,8 +1,10 @@
 // The scene-table commands over random argument vectors on small tables: each command is followed
 // by a composition of the layers. Four sprites, two windows, two buttons and two gauges exist at
-// the start of every input; loose pictures of every kind lie in a scratch game folder. Waits of
-// the window fades are cut to 100 ms, whether given as integers or with a fraction, so that an
-// input runs in bounded time.
+// the start of every input; loose pictures of every kind lie in a scratch game folder. The window
+// fades (wndon, wndoff) read their time from the raw four bytes of the first argument, so a float
+// or a string there would be a wait of days: that argument is always written as an integer of
+// 0 .. 100 ms, whatever kind the input gives, so that an input runs in bounded time. No other
+// command here waits on a time from its arguments (raster and anmnum wait at most 151 steps).
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -75,6 +77,12 @@ void SetArgs(const SceneCmdCall& call, bool fade) {
   for (size_t i = 0; i < call.args.size(); ++i) {
     const SceneCmdArg& a = call.args[i];
     int32_t v = a.value;
+    if (fade && i == 0) {
+      v = static_cast<int32_t>(static_cast<uint32_t>(v) % 101);
+      std::memcpy(g_apArgs[i], &v, 4);
+      g_anArgType[i] = '%';
+      continue;
+    }
     switch (a.kind) {
       case SceneCmdArg::kStr: {
         const char* s = kSceneCmdStrings[static_cast<uint32_t>(v) % kSceneCmdStringCount];
@@ -83,8 +91,7 @@ void SetArgs(const SceneCmdCall& call, bool fade) {
         continue;
       }
       case SceneCmdArg::kFloat: {
-        // A fade time given as a number with a fraction is held to the same 100 ms as an integer.
-        float f = fade && i == 0 ? static_cast<float>(static_cast<uint32_t>(v) % 101) : static_cast<float>(v) / 16.0f;
+        float f = static_cast<float>(v) / 16.0f;
         std::memcpy(g_apArgs[i], &f, 4);
         g_anArgType[i] = '!';
         continue;
@@ -92,7 +99,6 @@ void SetArgs(const SceneCmdCall& call, bool fade) {
       case SceneCmdArg::kConst: v = ConstantOf(kSceneCmdConstants[static_cast<uint32_t>(v) % kSceneCmdConstantCount]); break;
       default: break;
     }
-    if (fade && i == 0) v = static_cast<int32_t>(static_cast<uint32_t>(v) % 101);
     std::memcpy(g_apArgs[i], &v, 4);
     g_anArgType[i] = '%';
   }

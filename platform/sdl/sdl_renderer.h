@@ -9,8 +9,9 @@ namespace plat::sdl {
 
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window);
 
-// Whether the display's GL is a software rasteriser. Asked once, in a child process of its own,
-// so that the GL driver is loaded there and not here; false when it cannot be told.
+// Whether the display's GL is a software rasteriser. Asked once, of a copy of the program
+// started for it (platform/gl_probe.h), so that the GL driver is loaded there and not here;
+// false when it cannot be told.
 bool SoftwareGlOnly();
 
 }  // namespace plat::sdl

@@ -89,6 +89,15 @@ std::map<std::string, std::vector<uint8_t>> Seeds() {
       Call("bgon", {S("missing"), I(0), I(0)}), Call("bgon", {I(4), I(0), I(0)}),
       Call("btnset", {S("a"), I(1), S("a"), F(3), I(1), I(2), I(3)}),
   });
+  // The windows start erased, so each wndon fades and each wndoff fades back out. The fade times
+  // are a float and a string whose raw four bytes, read as an integer, are a wait of days.
+  s["wndon-float-fade-timeout.bin"] = EncodeSceneCmds({
+      Call("wndon", {F(100)}), Call("wndoff", {F(100)}),
+  });
+  s["wndon-string-fade-timeout.bin"] = EncodeSceneCmds({
+      Call("wndon", {S(kSceneCmdStrings[kSceneCmdStringCount - 1])}),
+      Call("wndoff", {S(kSceneCmdStrings[kSceneCmdStringCount - 1])}),
+  });
   return s;
 }
 

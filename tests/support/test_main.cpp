@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend.h"
+#include "platform/gl_probe.h"
 #include "platform/headless/driver.h"
 
 namespace {
@@ -11,6 +12,8 @@ class HeadlessEnvironment : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The SDL tests under Xvfb ask the display's GL renderer of this binary, as the game does.
+  plat::AnswerGlProbe(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   plat::SelectBackend(plat::BackendKind::kHeadless);
   ::testing::UnitTest::GetInstance()->listeners().Append(new HeadlessEnvironment);
