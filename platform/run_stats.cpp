@@ -18,10 +18,11 @@ namespace {
 
 std::atomic<int64_t> g_presents{0};
 std::atomic<DWORD> g_start{0};
-// The file and its temporary name, fixed before the signal handler is installed: the handler
-// may run on any thread at any moment, so writing uses only calls that are safe there.
+// The file and its temporary name, fixed before g_ready lets the signal handler write: it may run
+// on any thread at any moment, so writing uses only calls that are safe there.
 char g_path[4096];
 char g_temp[4096 + 8];
+std::atomic<bool> g_ready{false};
 
 // Appends v in decimal at *at, within end.
 void PutNumber(char** at, char* end, int64_t v) {
@@ -41,7 +42,7 @@ void PutText(char** at, char* end, const char* s) {
 
 // Written under a temporary name and renamed, so that a reader never sees half a file.
 void WriteNow() {
-  if (!g_path[0]) return;
+  if (!g_ready.load()) return;
   char buf[128];
   char *at = buf, *end = buf + sizeof buf;
   PutText(&at, end, "presents ");
@@ -72,6 +73,14 @@ bool ConfigureRunStats() {
   g_start.store(GetTickCount());
   const char* path = std::getenv("ZOR_STATS");
   if (!path) return true;
+  // The handler comes first and writes nothing until the file is known: once the file exists, a
+  // signal can no longer end the process.
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = OnSignal;
+  sa.sa_flags = SA_RESTART;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGUSR1, &sa, nullptr);
   const size_t n = std::strlen(path);
   const int fd = n > 0 && n < sizeof g_path ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
   if (fd < 0) {
@@ -81,12 +90,7 @@ bool ConfigureRunStats() {
   close(fd);
   std::memcpy(g_path, path, n + 1);
   std::snprintf(g_temp, sizeof g_temp, "%s.tmp", path);
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = OnSignal;
-  sa.sa_flags = SA_RESTART;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGUSR1, &sa, nullptr);
+  g_ready.store(true);
   return true;
 }
 

@@ -113,6 +113,32 @@ TEST(HeadlessRun, TheStatsFileTellsThePresentationsAndTheTimePlayed) {
   }
 }
 
+TEST(HeadlessRun, TheStatsFileIsWrittenOnSigusr1WhileTheRunGoesOn) {
+  const std::string dir = zor_test::MakeTempFolder("sigusr1");
+  std::filesystem::create_directories(dir + "/txt");
+  std::ofstream(dir + "/txt/START.TXT", std::ios::binary) << "::START\r\nskipped\r\npause\r\n::END\r\n";
+  std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
+  std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
+  const std::string stats = dir + "/stats.txt";
+  // The run would go on for a virtual hour: the shell signals it until the file has its lines
+  // (it exists, empty, from the start), keeps them and ends the run.
+  const std::string script =
+      "\"$0\" & p=$!\n"
+      "for _ in $(seq 200); do [ -e \"$1\" ] && break; sleep 0.05; done\n"
+      "for _ in $(seq 200); do kill -USR1 $p; sleep 0.05; [ -s \"$1\" ] && break; done\n"
+      "cp \"$1\" \"$1.mid\"; kill $p; wait $p\n";
+  zor_test::ProcessResult r =
+      RunProcess({"timeout", "-k", "5", "60", "sh", "-c", script, dir + "/zor", stats},
+                 {{"ZOR_PLATFORM", "headless"}, {"ZOR_STATS", stats}, {"ZOR_MAX_MS", "3600000"}, {"XDG_RUNTIME_DIR", dir}});
+  EXPECT_EQ(r.status, 128 + 15) << "the signal left the run going until it was ended: " << r.output;
+  const std::string mid = ReadTextFile(stats + ".mid");
+  int presents = -1, ms = -1;
+  ASSERT_EQ(std::sscanf(mid.c_str(), "presents %d\nms %d\n", &presents, &ms), 2) << mid << r.output;
+  EXPECT_GE(presents, 0);
+  EXPECT_GT(ms, 0);
+  EXPECT_LT(ms, 3600000);
+}
+
 TEST(HeadlessRun, AnswersAreTakenInOrderThenOk) {
   // Cancel keeps the game running; the next close box gets OK once the answers ran out. The
   // requests come after the start, one at a time: one that arrives while the question is open is
