@@ -7,6 +7,7 @@
 #include "platform/headless/driver.h"
 #include "platform/layer.h"
 #include "platform/process.h"
+#include "platform/run_stats.h"
 #include "save/save_install.h"
 #include "scene/scene_install.h"
 #include "screens/screens_install.h"
@@ -16,7 +17,9 @@ int main(int argc, char** argv) {
   plat::AnswerGlProbe(argc, argv);  // before the instance lock, the window and the sound
   plat::SelectBackendFromEnvironment();
   plat::SetArgv0(argc > 0 ? argv[0] : nullptr);
-  if (!plat::headless::ConfigureFromEnvironment()) return plat::headless::FinishRun(2);
+  bool configured = plat::headless::ConfigureFromEnvironment();
+  configured = plat::ConfigureRunStats() && configured;
+  if (!configured) return plat::headless::FinishRun(2);
   InstallSceneCalls();
   InstallSoundCalls();
   InstallSavedDataCalls();

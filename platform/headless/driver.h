@@ -87,7 +87,8 @@ void RequestStop();
 bool ConfigureFromEnvironment();
 // One line of the transcript (UTF-8); nothing without ZOR_TRANSCRIPT.
 void Transcript(const std::string& line);
-// Ends the transcript with "exit <status>" and returns the status (main's last step).
+// Ends the transcript with "exit <status>", after the run's counts (platform/run_stats.h), and
+// returns the status (main's last step, on either back end).
 int FinishRun(int status);
 
 }  // namespace plat::headless

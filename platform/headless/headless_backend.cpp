@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/menu.h"
 #include "platform/png_writer.h"
+#include "platform/run_stats.h"
 #include "platform/sync.h"
 #include "platform/window_model.h"
 
@@ -167,6 +168,8 @@ class Headless : public WindowBackend {
     std::lock_guard<std::mutex> lk(w->fbMutex);
     bool scaled = w->scaledActive && w->scaledExists;
     if (scaled ? !w->scaledDirty : !w->fbDirty) return;
+    // Copies that changed nothing are logged but show nothing new.
+    if (!(scaled ? w->scaledChanged : w->fbChanged).empty()) CountPresent();
     PresentRecord rec{GetTickCount(), scaled, scaled ? w->scaledRects : w->fbRects};
     w->scaledRects.clear();
     w->fbRects.clear();
@@ -363,6 +366,7 @@ void Transcript(const std::string& line) {
 int FinishRun(int status) {
   if (!g_finished) {
     g_finished = true;
+    WriteRunStats();
     Transcript("exit " + std::to_string(status));
   }
   return status;
@@ -451,6 +455,7 @@ void ResetDriver() {
   g_pending.clear();
   g_timelineStart = 0;
   g_maxMs = 0;
+  ResetPresentsCounted();
 }
 
 }  // namespace headless

@@ -10,6 +10,7 @@
 #include "platform/edit.h"
 #include "platform/menu.h"
 #include "platform/menu_draw.h"
+#include "platform/run_stats.h"
 
 namespace plat::sdl {
 
@@ -90,6 +91,7 @@ void Presented(Presenter* p, uint32_t now, bool scaled) {
   p->presented = true;
   p->redraw = false;
   p->shownScaled = scaled;
+  CountPresent();
   std::lock_guard<std::mutex> lc(g_countsMutex);
   ++g_counts.frames;
 }

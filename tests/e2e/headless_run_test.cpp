@@ -1,6 +1,7 @@
 // The real binary on the headless back end, driven through the ZOR_* variables.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,59 @@ TEST(HeadlessRun, QuitAndTheTimeLimitEndTheRun) {
   EXPECT_EQ(m.transcript, "title Halvenmoor\nexit 0\n");
 }
 
+TEST(HeadlessRun, TheStatsFileTellsThePresentationsAndTheTimePlayed) {
+  // The window's first black frame is its one presentation: the story then waits at a pause. A
+  // quit line is taken at the first pump at or after its millisecond.
+  struct Case {
+    const char* what;
+    std::string timeline, maxMs;
+    int atLeastMs, atMostMs;
+  } cases[] = {
+      {"the time limit", "", "3000", 3000, 3000},
+      {"a quit line", "4000 quit\n", "", 4000, 4100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = zor_test::MakeTempFolder("stats");
+    std::vector<std::pair<std::string, std::string>> env = {{"ZOR_STATS", dir + "/stats.txt"}};
+    if (!c.maxMs.empty()) env.push_back({"ZOR_MAX_MS", c.maxMs});
+    ZorRun r = RunZor(c.timeline, env);
+    EXPECT_EQ(r.result.status, 0) << r.result.output;
+    const std::string stats = ReadTextFile(dir + "/stats.txt");
+    int presents = -1, ms = -1;
+    ASSERT_EQ(std::sscanf(stats.c_str(), "presents %d\nms %d\n", &presents, &ms), 2) << stats;
+    EXPECT_EQ(presents, 1) << stats;
+    EXPECT_GE(ms, c.atLeastMs) << stats;
+    EXPECT_LE(ms, c.atMostMs) << stats;
+  }
+}
+
+TEST(HeadlessRun, TheStatsFileIsWrittenOnSigusr1WhileTheRunGoesOn) {
+  const std::string dir = zor_test::MakeTempFolder("sigusr1");
+  std::filesystem::create_directories(dir + "/txt");
+  std::ofstream(dir + "/txt/START.TXT", std::ios::binary) << "::START\r\nskipped\r\npause\r\n::END\r\n";
+  std::ofstream(dir + "/setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=Halvenmoor\r\n";
+  std::filesystem::create_symlink(ZOR_BINARY, dir + "/zor");
+  const std::string stats = dir + "/stats.txt";
+  // The run would go on for a virtual hour: the shell signals it until the file has its lines
+  // (it exists, empty, from the start), keeps them and ends the run.
+  const std::string script =
+      "\"$0\" & p=$!\n"
+      "for _ in $(seq 200); do [ -e \"$1\" ] && break; sleep 0.05; done\n"
+      "for _ in $(seq 200); do kill -USR1 $p; sleep 0.05; [ -s \"$1\" ] && break; done\n"
+      "cp \"$1\" \"$1.mid\"; kill $p; wait $p\n";
+  zor_test::ProcessResult r =
+      RunProcess({"timeout", "-k", "5", "60", "sh", "-c", script, dir + "/zor", stats},
+                 {{"ZOR_PLATFORM", "headless"}, {"ZOR_STATS", stats}, {"ZOR_MAX_MS", "3600000"}, {"XDG_RUNTIME_DIR", dir}});
+  EXPECT_EQ(r.status, 128 + 15) << "the signal left the run going until it was ended: " << r.output;
+  const std::string mid = ReadTextFile(stats + ".mid");
+  int presents = -1, ms = -1;
+  ASSERT_EQ(std::sscanf(mid.c_str(), "presents %d\nms %d\n", &presents, &ms), 2) << mid << r.output;
+  EXPECT_GE(presents, 0);
+  EXPECT_GT(ms, 0);
+  EXPECT_LT(ms, 3600000);
+}
+
 TEST(HeadlessRun, AnswersAreTakenInOrderThenOk) {
   // Cancel keeps the game running; the next close box gets OK once the answers ran out. The
   // requests come after the start, one at a time: one that arrives while the question is open is
@@ -156,6 +210,9 @@ TEST(HeadlessRun, UnreadableVariablesAreReported) {
   ZorRun m = RunZor("10 quit\n", {{"ZOR_MAX_MS", "3s"}});
   EXPECT_EQ(m.result.status, 2);
   EXPECT_NE(m.result.output.find("ZOR_MAX_MS"), std::string::npos);
+  ZorRun s = RunZor("10 quit\n", {{"ZOR_STATS", "/nonexistent-folder/stats.txt"}});
+  EXPECT_EQ(s.result.status, 2);
+  EXPECT_NE(s.result.output.find("ZOR_STATS"), std::string::npos);
 }
 
 TEST(HeadlessRun, ASecondInstanceEndsSilently) {

@@ -1,6 +1,7 @@
 // The SDL window's presentation, on SDL's dummy video driver and counted through the back end:
 // copies that change nothing upload and draw nothing, a small change uploads only its rectangle,
 // presents keep their pace, and the menu strip's texture is uploaded only when the menu changes.
+// Every frame drawn is counted for the run's figures (ZOR_STATS) as well.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "platform/gdi.h"
 #include "platform/layer.h"
 #include "platform/menu.h"
+#include "platform/run_stats.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/window.h"
 
@@ -81,11 +83,13 @@ class SdlPresent : public ::testing::Test {
 
 TEST_F(SdlPresent, CopiesThatChangeNothingUploadAndDrawNothing) {
   Open(false);
+  const int64_t before = PresentsCounted();
   for (int i = 0; i < 20; ++i) CopyAll();
   Present();
   Present();
   sdl::PresentCounts c = sdl::TakePresentCounts();
   EXPECT_EQ(c.frames, 0);
+  EXPECT_EQ(PresentsCounted(), before);
   EXPECT_EQ(c.uploads, 0);
   EXPECT_EQ(c.overlayUploads, 0);
 }
@@ -105,10 +109,12 @@ TEST_F(SdlPresent, ASmallChangeUploadsOnlyItsRectangleAndDrawsTheFrameOnce) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     for (const RECT& r : k.painted) Paint(r.left, r.top, r.right - r.left, r.bottom - r.top, ++color);
+    const int64_t before = PresentsCounted();
     CopyAll();  // the whole picture is copied; only the painted pixels differ
     Present();
     sdl::PresentCounts c = sdl::TakePresentCounts();
     EXPECT_EQ(c.frames, 1);
+    EXPECT_EQ(PresentsCounted() - before, 1);
     ASSERT_EQ(c.uploadRects.size(), k.uploaded.size());
     for (size_t i = 0; i < k.uploaded.size(); ++i) {
       const RECT& got = c.uploadRects[i];
