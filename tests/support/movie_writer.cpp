@@ -52,14 +52,20 @@ MovieSpec MovieOfKind(const std::string& extension, MovieSpec spec) {
 
 bool WriteTestMovie(const std::string& path, const MovieSpec& spec) {
   if (!ProgramOnPath("ffmpeg")) return false;
-  char video[256], tone[128], size[32];
-  std::snprintf(size, sizeof size, "%dx%d", spec.width, spec.height);
-  std::snprintf(video, sizeof video,
-                "color=c=black:s=%s:r=30:d=%g,format=rgb24,geq=r='mod(N*4,256)':g='mod(N*4,256)':b='mod(N*4,256)'",
-                size, spec.seconds);
-  if (!spec.colour.empty())
-    std::snprintf(video, sizeof video, "color=c=%s:s=%s:r=30:d=%g", spec.colour.c_str(), size, spec.seconds);
-  std::snprintf(tone, sizeof tone, "sine=frequency=440:sample_rate=44100:duration=%g", spec.seconds);
+  // Built as strings: a long colour name or size is never cut short.
+  const auto number = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return std::string(text);
+  };
+  const std::string size = std::to_string(spec.width) + "x" + std::to_string(spec.height);
+  const std::string level = "mod((N+" + std::to_string(spec.firstIndex) + ")*4,256)";
+  const std::string video =
+      spec.colour.empty()
+          ? "color=c=black:s=" + size + ":r=30:d=" + number(spec.seconds) + ",format=rgb24,geq=r='" + level +
+                "':g='" + level + "':b='" + level + "'"
+          : "color=c=" + spec.colour + ":s=" + size + ":r=30:d=" + number(spec.seconds);
+  const std::string tone = "sine=frequency=440:sample_rate=44100:duration=" + number(spec.seconds);
   std::vector<std::string> argv = {"ffmpeg", "-v", "error", "-y"};
   if (spec.video) argv.insert(argv.end(), {"-f", "lavfi", "-i", video});
   if (spec.audio) argv.insert(argv.end(), {"-f", "lavfi", "-i", tone});

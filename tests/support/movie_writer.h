@@ -1,7 +1,7 @@
 #pragma once
 // Writes test movies with the ffmpeg command line: every frame a solid grey whose level codes its
-// index (level 4 x index, mod 256), at 30 frames a second, optionally with a 440 Hz tone; or,
-// with a colour given, every frame that one colour.
+// index (level 4 x index, mod 256; the indices counted from firstIndex), at 30 frames a second,
+// optionally with a 440 Hz tone; or, with a colour given, every frame that one colour.
 #include <string>
 
 namespace zor_test {
@@ -15,6 +15,7 @@ struct MovieSpec {
   std::string audioCodec = "wmav2";
   std::string format = "asf";       // asf (.wmv), avi, or those of MovieOfKind
   std::string colour;               // e.g. "0x2080E0" (R, G, B): every frame this colour
+  int firstIndex = 0;               // the index the first frame codes (above 0: not black)
 };
 
 // `spec` with the codecs and the container of a kind of file games ship, named by its extension:
