@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/avstring.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
@@ -18,6 +20,7 @@ extern "C" {
 
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "platform/mov_data_refs.h"
 
 namespace plat {
 
@@ -34,6 +37,23 @@ constexpr int64_t kAudioLead = 2500000;
 int64_t ToUnits(int64_t ts, AVRational tb) {
   return av_rescale_q(ts, tb, AVRational{1, static_cast<int>(kUnitsPerSecond)});
 }
+// The MP4 demuxer reads every track from the file itself while it does not follow references, so
+// a track that refers elsewhere would show bytes that are not its own, or nothing. The played streams are
+// the tracks of their ids (the demuxer's stream id is the track header's, as a signed int).
+bool PlayedTracksInFile(const char* path, const AVFormatContext* fmt, std::initializer_list<int> played) {
+  File file;
+  if (!file.Open(path)) return false;
+  std::vector<MovTrackRefs> tracks;
+  const auto read = [&file](int64_t offset, void* buf, size_t n) { return file.ReadAt(offset, buf, n); };
+  if (!ReadMovTrackRefs(read, file.Size(), &tracks)) return false;
+  for (int index : played) {
+    if (index < 0) continue;
+    for (const MovTrackRefs& t : tracks)
+      if (t.external && static_cast<uint32_t>(t.trackId) == static_cast<uint32_t>(fmt->streams[index]->id)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void SetMediaAudioSinkFactory(MediaAudioSinkFactory factory) { g_fnSinkFactory = factory; }
@@ -237,12 +257,17 @@ MediaStream::OpenResult MediaStream::Open(const char* path) {
   if (!path || !*path) return kFailed;
   std::string host = ResolvePath(path);
   if (host.empty()) return kFailed;
-  // The game's movies are ASF (.wmv) and AVI files of its folder: no other demuxer and no protocol
-  // but the file, so that a file cannot pass itself off as a playlist or a list of parts that
-  // opens other files or addresses; and the probe reads a bounded head of the file.
+  // A game's movie is the one file its maker exported, of any kind a game ships: MPEG program and
+  // transport streams, QuickTime/MP4, Matroska/WebM, Ogg, ASF (.wmv) and AVI. FFmpeg takes a
+  // demuxer when one of its comma-separated names is on the list, and every demuxer named here
+  // reads only the file it was given, once the MP4 one is kept from following data references.
+  // Playlists (HLS), lists of parts (concat), image sequences, tees and devices are left out, and
+  // no protocol but the file is, so that a movie file cannot make the player open other files,
+  // addresses or devices. The probe reads a bounded head of the file.
   AVDictionary* opts = nullptr;
-  av_dict_set(&opts, "format_whitelist", "asf,avi", 0);
+  av_dict_set(&opts, "format_whitelist", "mpeg,mpegts,mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,ogg,asf,avi", 0);
   av_dict_set(&opts, "protocol_whitelist", "file", 0);
+  av_dict_set(&opts, "enable_drefs", "0", 0);
   av_dict_set(&opts, "probesize", "1048576", 0);
   av_dict_set(&opts, "analyzeduration", "5000000", 0);
   const int opened = avformat_open_input(&m.fmt, ("file:" + host).c_str(), nullptr, &opts);
@@ -286,6 +311,11 @@ MediaStream::OpenResult MediaStream::Open(const char* path) {
       swr_free(&m.swr);
       m.audioIndex = -1;
     }
+  }
+  // A track whose samples lie in another file is not played from bytes of this one.
+  if (av_match_name("mov", m.fmt->iformat->name) && !PlayedTracksInFile(path, m.fmt, {m.videoIndex, m.audioIndex})) {
+    m.Close();
+    return kFailed;
   }
   // Only the two streams played are read.
   for (unsigned i = 0; i < m.fmt->nb_streams; ++i)

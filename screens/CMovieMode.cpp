@@ -112,6 +112,9 @@ void CMovieMode::Paint(int srcX, int srcY, int w, int h, int dstX, int dstY, pla
     IProgMode::Paint(srcX, srcY, w, h, dstX, dstY, dc);
     return;
   }
+  // The video's own rectangle gets the frame shown last: the window's first paint erases the
+  // whole window, and a movie that starts the story has shown its first frame by then.
+  m_Player.RepaintFrame(dc);
   if (m_Player.IsFullSize()) return;
   // Only the bands of the game picture around the video, so that a repaint never covers it.
   plat::RECT r{};

@@ -104,7 +104,14 @@ int CDirectShow::PresentFrame() {
     for (int y = 0; y < m_nHeight; ++y) std::memcpy(s.pixels + static_cast<size_t>(y) * s.pitch, &m_frame[y * row], row);
     m_bFrameReady = 0;
   }
+  m_bFrameShown = 1;
   m_pDirectDraw->BlitToWindow(nullptr, m_nX, m_nY, m_nWidth, m_nHeight);
+  return 1;
+}
+
+int CDirectShow::RepaintFrame(plat::HDC dc) {
+  if (!m_pDirectDraw || !m_bDraw || !m_bFrameShown) return 0;
+  m_pDirectDraw->BlitToWindow(dc, m_nX, m_nY, m_nWidth, m_nHeight);
   return 1;
 }
 
@@ -149,6 +156,7 @@ int CDirectShow::Open(const char* file) {
     m_frame.assign(static_cast<size_t>(m_nWidth) * m_nHeight * 4, 0);
     m_bFrameReady = 0;
   }
+  m_bFrameShown = 0;
   m_bVideoReady = m_bDraw = m_bHasVideo = 1;
   m_bHasAudio = m_cStream.HasAudio() ? 1 : 0;
   m_bOpen = 1;
@@ -169,6 +177,7 @@ int CDirectShow::Close(int) {
     if (m_hWake) plat::SetEvent(m_hWake);
   }
   m_bDraw = 0;
+  m_bFrameShown = 0;
   m_bOpen = m_bHasVideo = m_bHasAudio = 0;
   m_bVideoReady = 0;
   m_cStream.Close();

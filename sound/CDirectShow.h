@@ -55,6 +55,10 @@ class CDirectShow : public CThread {
   // Main thread: when the worker has a new frame, it is copied into the movie surface and shown
   // at the player's position. 1 when a frame was shown.
   int PresentFrame();
+  // Main thread: the frame shown last, put back at the player's position (a repaint of the window
+  // may have erased it, and the next frame can be a whole frame time away). 0 when no frame has
+  // been shown since the movie opened.
+  int RepaintFrame(plat::HDC dc);
 
   // The worker's state, for the owner's waits.
   int Busy() const { return m_bBusy.load(); }
@@ -91,4 +95,5 @@ class CDirectShow : public CThread {
   std::vector<uint8_t> m_frame;
   std::vector<uint8_t> m_back;
   int m_bFrameReady = 0;
+  int m_bFrameShown = 0;  // the movie surface holds a frame of the open movie (main thread)
 };

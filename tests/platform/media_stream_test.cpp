@@ -1,17 +1,23 @@
 // The media stream over movie files made by ffmpeg: its size and rates, the picture shown at a
-// time of the stream clock, dropped late pictures, seeking, the end, files without video.
+// time of the stream clock, dropped late pictures, seeking, the end, files without video; every
+// kind of movie file games ship, and files that would have the decoder open others.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/media_stream.h"
 #include "tests/support/avi_writer.h"
-#include "tests/support/open_watch.h"
-#include "tests/support/sound_writer.h"
+#include "tests/support/mov_writer.h"
 #include "tests/support/movie_writer.h"
+#include "tests/support/open_watch.h"
+#include "tests/support/png_file.h"
+#include "tests/support/run_process.h"
+#include "tests/support/sound_writer.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -104,6 +110,72 @@ TEST_F(MediaStreamTest, FilesWithoutVideoOrThatAreNoMovie) {
   EXPECT_EQ(s.Open(junk.c_str()), plat::MediaStream::kFailed);
   EXPECT_EQ(s.Update(nullptr, 0), plat::MediaStream::kEndOfStream);
   EXPECT_EQ(s.Open(nullptr), plat::MediaStream::kFailed);
+  // Sound alone in the other kinds of file.
+  for (const char* ext : {"mp4", "mkv", "ogv", "mpg"}) {
+    path = Movie(zor_test::MovieOfKind(ext, sound), std::string("sound.") + ext);
+    ASSERT_FALSE(path.empty()) << ext;
+    EXPECT_EQ(s.Open(path.c_str()), plat::MediaStream::kNoVideo) << ext;
+  }
+}
+
+// Every kind of file a game's maker exports opens at its size, and its pictures follow the clock
+// from the first.
+TEST_F(MediaStreamTest, EveryKindOfMovieFileOpensAndPlays) {
+  if (!zor_test::ProgramOnPath("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  for (const char* ext : {"mpg", "ts", "mp4", "mkv", "webm", "ogv", "wmv", "avi"}) {
+    SCOPED_TRACE(ext);
+    const std::string path = Movie(zor_test::MovieOfKind(ext), std::string("kind.") + ext);
+    ASSERT_FALSE(path.empty());
+    plat::MediaStream s;
+    ASSERT_EQ(s.Open(path.c_str()), plat::MediaStream::kOpened);
+    EXPECT_EQ(s.Width(), 320);
+    EXPECT_EQ(s.Height(), 180);
+    EXPECT_NEAR(static_cast<double>(s.TimePerFrame()), 333333, 1);
+    EXPECT_TRUE(s.HasAudio());
+    std::vector<uint8_t> px(320 * 180 * 4);
+    s.Run();
+    // The first picture (an MPEG stream's may be due a frame after its start).
+    plat::MediaStream::SampleResult first;
+    while ((first = s.Update(px.data(), 320 * 4)) != plat::MediaStream::kFrame && s.CurrentTime() < 400000) plat::Sleep(1);
+    ASSERT_EQ(first, plat::MediaStream::kFrame);
+    EXPECT_EQ(zor_test::FrameIndexOfLevel(LevelAt(px, 320, 160, 90)), 0);
+    while (s.CurrentTime() < 15000000) plat::Sleep(1);
+    ASSERT_EQ(s.Update(px.data(), 320 * 4), plat::MediaStream::kFrame);
+    EXPECT_NEAR(zor_test::FrameIndexOfLevel(LevelAt(px, 320, 160, 90)), s.CurrentTime() / 333333, 1);
+    // And from a seek back.
+    s.Seek(5000000);
+    while (s.Update(px.data(), 320 * 4) != plat::MediaStream::kFrame && s.CurrentTime() < 5400000) plat::Sleep(1);
+    EXPECT_NEAR(zor_test::FrameIndexOfLevel(LevelAt(px, 320, 160, 90)), 15, 1);
+  }
+}
+
+// A movie cut short opens or fails, and what opens plays to its end.
+TEST_F(MediaStreamTest, MoviesCutShortFailOrPlayToWhatTheyHold) {
+  if (!zor_test::ProgramOnPath("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  zor_test::MovieSpec shortSpec;
+  shortSpec.seconds = 1.0;
+  for (const char* ext : {"mpg", "ts", "mp4", "mkv", "webm", "ogv", "wmv", "avi"}) {
+    const std::string whole = Movie(zor_test::MovieOfKind(ext, shortSpec), std::string("whole.") + ext);
+    ASSERT_FALSE(whole.empty()) << ext;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(whole.c_str(), &bytes, 1 << 24));
+    for (size_t cut : {size_t{16}, size_t{300}, bytes.size() / 3, bytes.size() * 2 / 3, bytes.size() - 1}) {
+      SCOPED_TRACE(std::string(ext) + " cut at " + std::to_string(cut));
+      const std::string path = dir_ / (std::string("cut.") + ext);
+      ASSERT_TRUE(zor_test::WriteHostFile(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(cut))));
+      plat::MediaStream s;
+      const plat::MediaStream::OpenResult opened = s.Open(path.c_str());
+      if (opened != plat::MediaStream::kOpened) {
+        EXPECT_FALSE(s.IsOpen());
+        continue;
+      }
+      std::vector<uint8_t> px(static_cast<size_t>(s.Width()) * s.Height() * 4);
+      s.Run();
+      int updates = 0;
+      while (s.Update(px.data(), s.Width() * 4) != plat::MediaStream::kEndOfStream && ++updates < 200) plat::Sleep(10);
+      EXPECT_LT(updates, 200) << "the stream ends";
+    }
+  }
 }
 
 // What a movie's own bytes say is read only as far as a movie of the game can need it: a sound
@@ -133,6 +205,88 @@ TEST_F(MediaStreamTest, AHeaderCannotMakeTheStreamOpenOtherFilesOrBuildAHugeResa
   ASSERT_TRUE(watch.Ready());
   EXPECT_EQ(s.Open((dir_ / "list.avi").c_str()), plat::MediaStream::kFailed);
   EXPECT_EQ(watch.Opened().count("SECRET.avi"), 0u);
+}
+
+// A file that would have the decoder open other files fails, and nothing in its folder is opened
+// but the file itself: lists of parts, playlists, image sequences, and QuickTime or MP4 tracks
+// whose samples are said to lie in a file beside. Each lies in a folder of its own, beside a real
+// movie it names.
+TEST_F(MediaStreamTest, FilesThatNameOtherFilesFailAndOpenNothingElse) {
+  if (!zor_test::ProgramOnPath("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  const std::string secretTs = Movie(zor_test::MovieOfKind("ts"), "secret.ts");
+  const std::string mp4 = Movie(zor_test::MovieOfKind("mp4"), "source.mp4");
+  ASSERT_FALSE(secretTs.empty());
+  ASSERT_FALSE(mp4.empty());
+  std::vector<uint8_t> ts, made;
+  ASSERT_TRUE(plat::ReadWholeFile(secretTs.c_str(), &ts, 1 << 24));
+  ASSERT_TRUE(plat::ReadWholeFile(mp4.c_str(), &made, 1 << 24));
+  auto text = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
+  auto referring = [](std::vector<uint8_t> movie, zor_test::DataRefKind kind, const std::string& name) {
+    if (!zor_test::ReferTracksTo(&movie, kind, name)) movie.clear();
+    return movie;
+  };
+  const std::vector<uint8_t> rawMov = zor_test::WriteRawMov({});
+  std::vector<uint8_t> png;
+  {
+    const std::string at = dir_ / "grey.png";
+    const std::vector<uint8_t> grey(16 * 8 * 4, 0x80);
+    ASSERT_TRUE(zor_test::WritePng(at, grey.data(), 16, 8, 16 * 4));
+    ASSERT_TRUE(plat::ReadWholeFile(at.c_str(), &png, 1 << 20));
+  }
+  using zor_test::DataRefKind;
+  struct Case {
+    const char* what;
+    std::string name;  // the file opened
+    std::vector<uint8_t> bytes;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> beside;
+  } cases[] = {
+      {"a list of parts", "list.mpg", text("ffconcat version 1.0\nfile 'SECRET.ts'\n"), {{"SECRET.ts", ts}}},
+      {"a list of parts named as one", "parts.ffconcat", text("ffconcat version 1.0\nfile 'SECRET.ts'\n"), {{"SECRET.ts", ts}}},
+      {"a playlist",
+       "play.m3u8",
+       text("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nSECRET.ts\n#EXT-X-ENDLIST\n"),
+       {{"SECRET.ts", ts}}},
+      {"a playlist named as a movie",
+       "play.mpg",
+       text("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nSECRET.ts\n#EXT-X-ENDLIST\n"),
+       {{"SECRET.ts", ts}}},
+      {"an image sequence's pattern", "img%03d.png", png, {{"img000.png", png}, {"img001.png", png}, {"img002.png", png}}},
+      {"a picture named as a movie", "still.mpg", png, {}},
+      {"an MP4 whose tracks refer to a file by URL", "ref.mp4", referring(made, DataRefKind::kUrl, "SECRET.mp4"),
+       {{"SECRET.mp4", made}}},
+      {"an MP4 whose tracks refer to a file by an alias", "alias.mp4", referring(made, DataRefKind::kAlias, "SECRET.mp4"),
+       {{"SECRET.mp4", made}}},
+      {"a QuickTime movie referring by URL", "ref.mov", referring(rawMov, DataRefKind::kUrl, "SECRET.mov"),
+       {{"SECRET.mov", rawMov}}},
+      {"a QuickTime movie referring by an alias", "alias.mov", referring(rawMov, DataRefKind::kAlias, "SECRET.mov"),
+       {{"SECRET.mov", rawMov}}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.bytes.empty());
+    const std::string folder = dir_ / ("case" + std::to_string(n++));
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(zor_test::WriteHostFile(folder + "/" + c.name, c.bytes));
+    for (const auto& [name, bytes] : c.beside) ASSERT_TRUE(zor_test::WriteHostFile(folder + "/" + name, bytes));
+    zor_test::OpenWatch watch(folder);
+    ASSERT_TRUE(watch.Ready());
+    plat::MediaStream s;
+    EXPECT_EQ(s.Open((folder + "/" + c.name).c_str()), plat::MediaStream::kFailed);
+    EXPECT_FALSE(s.IsOpen());
+    std::set<std::string> opened = watch.Opened();
+    opened.erase(c.name);
+    EXPECT_EQ(opened, std::set<std::string>{});
+  }
+  // The movies they were made from play: what is refused is the reference.
+  for (const std::string& whole : {mp4, [&] {
+         const std::string at = dir_ / "raw.mov";
+         return zor_test::WriteHostFile(at, rawMov) ? at : std::string();
+       }()}) {
+    SCOPED_TRACE(whole);
+    plat::MediaStream s;
+    EXPECT_EQ(s.Open(whole.c_str()), plat::MediaStream::kOpened);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The movie player on the headless display: pictures shown at the player's position by the main
-// thread as the worker pulls them, the end of a movie, looping, the volume with the music off,
-// and the files it refuses.
+// thread as the worker pulls them, the last one put back by a repaint, the end of a movie,
+// looping, the volume with the music off, and the files it refuses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +95,31 @@ TEST_F(MoviePlayer, TheWorkerPullsPicturesThatTheMainThreadShowsAtThePlayersPlac
   player_.Close();
   EXPECT_EQ(player_.GetTimeMs(), -1);
   EXPECT_TRUE(plat::headless::Boxes().empty());
+}
+
+// A repaint that erased the window gets the frame shown last back at the player's place, the
+// next frame being up to a frame time away; before the first frame and after the close it draws
+// nothing.
+TEST_F(MoviePlayer, ARepaintPutsTheFrameShownLastBack) {
+  std::string path = Movie({}, "repaint.wmv");
+  if (path.empty()) GTEST_SKIP() << "ffmpeg is not installed";
+  player_.SetPos(100, 50);
+  ASSERT_EQ(player_.Open(path.c_str()), 0);
+  EXPECT_EQ(player_.RepaintFrame(nullptr), 0);
+  player_.Play();
+  player_.SetThreadRunning(1);
+  ASSERT_GT(PlayFor(300), 0);
+  player_.SetThreadRunning(0);
+  const int level = LevelOnScreen(260, 140);
+  EXPECT_GT(level, 0);
+  plat::DefWindowProc(hwnd, plat::WM_ERASEBKGND, 0, 0);
+  ASSERT_EQ(LevelOnScreen(260, 140), 0);
+  EXPECT_EQ(player_.RepaintFrame(nullptr), 1);
+  EXPECT_EQ(LevelOnScreen(260, 140), level);
+  EXPECT_EQ(LevelOnScreen(99, 140), 0);
+  EXPECT_EQ(LevelOnScreen(420, 140), 0);
+  player_.Close();
+  EXPECT_EQ(player_.RepaintFrame(nullptr), 0);
 }
 
 // The newest picture is shown while the worker already decodes the one after it: a presenter

@@ -1,7 +1,7 @@
 #pragma once
 // Writes test movies with the ffmpeg command line: every frame a solid grey whose level codes its
-// index (level 4 x index, mod 256), at 30 frames a second, optionally with a 440 Hz tone; or,
-// with a colour given, every frame that one colour.
+// index (level 4 x index, mod 256; the indices counted from firstIndex), at 30 frames a second,
+// optionally with a 440 Hz tone; or, with a colour given, every frame that one colour.
 #include <string>
 
 namespace zor_test {
@@ -11,11 +11,19 @@ struct MovieSpec {
   double seconds = 2.0;
   bool audio = true;
   bool video = true;
-  std::string videoCodec = "wmv2";  // wmv1, wmv2, msmpeg4, mjpeg
+  std::string videoCodec = "wmv2";  // wmv1, wmv2, msmpeg4, mjpeg, or those of MovieOfKind
   std::string audioCodec = "wmav2";
-  std::string format = "asf";       // asf (.wmv), avi
+  std::string format = "asf";       // asf (.wmv), avi, or those of MovieOfKind
   std::string colour;               // e.g. "0x2080E0" (R, G, B): every frame this colour
+  int firstIndex = 0;               // the index the first frame codes (above 0: not black)
 };
+
+// `spec` with the codecs and the container of a kind of file games ship, named by its extension:
+// "wmv" (WMV 8 and WMA 2 in ASF), "avi" (Motion JPEG and PCM), "mpg" (an MPEG-1 program stream:
+// MPEG-1 video, MP2 sound), "ts" (a transport stream: MPEG-2 video, MP2), "mp4" (H.264 and AAC;
+// MPEG-4 part 2 where ffmpeg has no H.264 encoder), "mkv" (the same video, Vorbis), "webm" (VP9
+// and Opus), "ogv" (Theora and Vorbis). Any other name leaves the spec as it is.
+MovieSpec MovieOfKind(const std::string& extension, MovieSpec spec = {});
 
 // True when the file was written; false when ffmpeg is missing or failed.
 bool WriteTestMovie(const std::string& path, const MovieSpec& spec);

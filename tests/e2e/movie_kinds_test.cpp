@@ -1,0 +1,158 @@
+// The real binary plays the movies of the common kinds a game's maker exports (an MPEG-1 program
+// stream, an H.264 MP4, a WebM) from their first picture to their end; and a movie file that
+// names other files (a list of parts, a playlist, an image sequence, an MP4 whose tracks refer
+// to a file beside it) gets the game's error box, opens nothing but itself, and the story goes on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/png_writer.h"
+#include "tests/support/mov_writer.h"
+#include "tests/support/movie_writer.h"
+#include "tests/support/open_watch.h"
+#include "tests/support/png_file.h"
+#include "tests/support/run_process.h"
+#include "tests/support/script_writer.h"
+#include "tests/support/sound_writer.h"
+#include "tests/support/text.h"
+
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  const std::string text = zor_test::ReadTextFile(path);
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// The grey level at a point of a capture (the movie's frames are grey, coding their index).
+int LevelAt(const plat::Picture& pic, int x, int y) {
+  const uint32_t p = pic.pixels[static_cast<size_t>(y) * pic.width + x];
+  return static_cast<int>(((p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF)) / 3);
+}
+
+class MovieKinds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!zor_test::ProgramOnPath("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    dir_ = zor_test::MakeTempFolder("moviekinds");
+    ASSERT_FALSE(dir_.empty());
+    std::filesystem::create_directories(dir_ + "/movie");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  // Runs the story "movie(name) / title(after)" with the timeline; the story's transcript.
+  std::string Run(const std::string& movieArgs, const std::string& timeline) {
+    const std::u8string movie = u8"movie(\"" + std::u8string(movieArgs.begin(), movieArgs.end()) + u8")";
+    EXPECT_TRUE(zor_test::WriteScriptTxt(
+        dir_, "START", zor_test::ScriptText({u8"::START", u8"%dbg=1", movie, u8"title(\"after\")", u8"pause", u8"::END"})));
+    const zor_test::ProcessResult res = zor_test::RunHeadlessGame(ZOR_BINARY, dir_, timeline, {{"ZOR_MAX_MS", "6000"}});
+    EXPECT_EQ(res.status, 0) << res.output;
+    return zor_test::ReadStoryTranscript(dir_ + "/transcript.txt");
+  }
+  std::string dir_;
+};
+
+TEST_F(MovieKinds, AnMpegAnMp4AndAWebmPlayFromTheirFirstPictureToTheirEnd) {
+  // The frames code the indices 4 to 63: the first picture is not the game's black.
+  constexpr int kFirst = 4;
+  for (const char* ext : {"mpg", "mp4", "webm"}) {
+    SCOPED_TRACE(ext);
+    const std::string name = std::string("OPENING.") + ext;
+    zor_test::MovieSpec spec = zor_test::MovieOfKind(ext);
+    spec.firstIndex = kFirst;
+    ASSERT_TRUE(zor_test::WriteTestMovie(dir_ + "/movie/" + name, spec));
+    // The movie starts some 2.6 s into the run (the player's worker is started and parked first)
+    // and plays two seconds: captured every 10 ms about its start, and once late in it.
+    constexpr int kLate = 4200;
+    std::vector<int> times;
+    for (int ms = 2400; ms <= 2900; ms += 10) times.push_back(ms);
+    times.push_back(kLate);
+    std::string timeline;
+    for (int ms : times) timeline += std::to_string(ms) + " capture " + dir_ + "/at" + std::to_string(ms) + ".png\n";
+    const std::string transcript = Run(name + "\",320,180", timeline);
+    EXPECT_EQ(transcript, "title Halvenmoor\nmovie " + name + "\nmovie end\ntitle after\nexit 0\n");
+    // The first capture that shows the movie shows its first picture (which the window's first
+    // paint, just after the story starts, erases and the movie screen puts back), over the movie's
+    // rectangle only; the late one the picture of its time since then, within two frames.
+    int start = -1;
+    for (int ms : times) {
+      plat::Picture pic;
+      ASSERT_TRUE(plat::ReadPng(dir_ + "/at" + std::to_string(ms) + ".png", &pic)) << ms;
+      EXPECT_EQ(LevelAt(pic, 319, 270), 0) << ms;
+      EXPECT_EQ(LevelAt(pic, 640, 270), 0) << ms;
+      const int index = zor_test::FrameIndexOfLevel(LevelAt(pic, 480, 270));
+      if (ms == kLate) {
+        ASSERT_GE(start, 0) << "the movie was seen";
+        EXPECT_NEAR(index, kFirst + (kLate - start) * 30 / 1000, 2) << "started at " << start;
+      } else if (start < 0 && LevelAt(pic, 480, 270) > 0) {
+        start = ms;
+        EXPECT_EQ(index, kFirst) << ms;
+        EXPECT_EQ(LevelAt(pic, 320, 180), LevelAt(pic, 639, 359)) << ms;
+      }
+    }
+  }
+}
+
+TEST_F(MovieKinds, AMovieFileThatNamesOtherFilesGetsTheErrorBoxAndOpensNothingElse) {
+  ASSERT_TRUE(zor_test::WriteTestMovie(dir_ + "/SECRET.ts", zor_test::MovieOfKind("ts")));
+  ASSERT_TRUE(zor_test::WriteTestMovie(dir_ + "/SECRET.mp4", zor_test::MovieOfKind("mp4")));
+  const std::vector<uint8_t> ts = ReadBytes(dir_ + "/SECRET.ts"), mp4 = ReadBytes(dir_ + "/SECRET.mp4");
+  std::vector<uint8_t> png;
+  {
+    const std::vector<uint8_t> grey(16 * 8 * 4, 0x80);
+    ASSERT_TRUE(zor_test::WritePng(dir_ + "/grey.png", grey.data(), 16, 8, 16 * 4));
+    png = ReadBytes(dir_ + "/grey.png");
+  }
+  auto text = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
+  auto referring = [&](zor_test::DataRefKind kind) {
+    std::vector<uint8_t> movie = mp4;
+    if (!zor_test::ReferTracksTo(&movie, kind, "SECRET.mp4")) movie.clear();
+    return movie;
+  };
+  struct Case {
+    const char* what;
+    std::string name;
+    std::vector<uint8_t> bytes;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> beside;
+  } cases[] = {
+      {"a list of parts", "list.mpg", text("ffconcat version 1.0\nfile 'SECRET.ts'\n"), {{"SECRET.ts", ts}}},
+      {"a playlist", "play.m3u8", text("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nSECRET.ts\n#EXT-X-ENDLIST\n"),
+       {{"SECRET.ts", ts}}},
+      {"an image sequence's pattern", "img%03d.png", png, {{"img000.png", png}, {"img001.png", png}}},
+      {"an MP4 referring by URL", "ref.mp4", referring(zor_test::DataRefKind::kUrl), {{"SECRET.mp4", mp4}}},
+      {"an MP4 referring by an alias", "alias.mp4", referring(zor_test::DataRefKind::kAlias), {{"SECRET.mp4", mp4}}},
+  };
+  const std::string error = zor_test::Utf8(u8"box ZOR | ムービーの読み込みエラーです。\\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.bytes.empty());
+    std::error_code ec;
+    std::filesystem::remove_all(dir_ + "/movie", ec);
+    std::filesystem::create_directories(dir_ + "/movie");
+    ASSERT_TRUE(zor_test::WriteHostFile(dir_ + "/movie/" + c.name, c.bytes));
+    for (const auto& [name, bytes] : c.beside) ASSERT_TRUE(zor_test::WriteHostFile(dir_ + "/movie/" + name, bytes));
+    zor_test::OpenWatch watch(dir_ + "/movie");
+    ASSERT_TRUE(watch.Ready());
+    const std::string transcript = Run(c.name + "\",0,0", "");
+    std::set<std::string> opened = watch.Opened();
+    opened.erase(c.name);
+    EXPECT_EQ(opened, std::set<std::string>{});
+    // The box names the file as the player was given it; the story goes on after it.
+    const size_t at = transcript.find(error);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "no error box: " << transcript;
+      continue;
+    }
+    const size_t lineEnd = transcript.find('\n', at);
+    const std::string line = transcript.substr(at, lineEnd - at);
+    EXPECT_TRUE(line.ends_with("\\movie\\" + c.name)) << line;
+    EXPECT_EQ(transcript.substr(0, at), "title Halvenmoor\n");
+    EXPECT_EQ(transcript.substr(lineEnd + 1), "title after\nexit 0\n");
+  }
+}
+
+}  // namespace
