@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/CZorBase.h"
 #include "app/app_base.h"
@@ -32,6 +33,26 @@ void CopyArea(uint8_t* dst, const uint8_t* src, int x, int y, int w, int h) {
   if (!dst || !src || w <= 0 || h <= 0) return;
   const ScreenRect r{x, y, x + w - 1, y + h - 1};
   PixCopyScreenRect2(&r, dst, src);
+}
+
+struct Area {
+  int x, y, w, h;
+  bool Within(const Area& o) const { return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h; }
+};
+
+// Copies the areas, one after another, from the same source: an area inside another of the list
+// would only copy the same pixels again, so it is left out (of two equal areas the first is kept).
+void CopyAreas(uint8_t* dst, const uint8_t* src, const std::vector<Area>& areas) {
+  for (size_t i = 0; i < areas.size(); ++i) {
+    const Area& a = areas[i];
+    if (a.w <= 0 || a.h <= 0) continue;
+    bool covered = false;
+    for (size_t j = 0; j < areas.size() && !covered; ++j) {
+      const Area& o = areas[j];
+      covered = j != i && o.w > 0 && o.h > 0 && a.Within(o) && (!o.Within(a) || j < i);
+    }
+    if (!covered) CopyArea(dst, src, a.x, a.y, a.w, a.h);
+  }
 }
 
 int CellHeight(const GrpImage& image) { return image.m_nHeight / std::max(1, image.m_nCellsM1 + 1); }
@@ -113,20 +134,20 @@ void DrawMessageWindow(int sourcePair, MessageWindow* w, int targetPair) {
   // The corner where a name cell (or the name window) may have been drawn.
   PictureHolder* cell = zor ? zor->m_pNameCell : nullptr;
   PictureHolder* name = zor ? zor->m_pNameWindow : nullptr;
-  if (cell && cell->m_bLoaded) CopyArea(target->m_pBits, source->m_pBits, w->m_nX, w->m_nY, cell->Width(), cell->Height());
-  else if (name && name->m_pPicture)
-    CopyArea(target->m_pBits, source->m_pBits, w->m_nX, w->m_nY, name->Width(), name->Height());
-  CopyArea(target->m_pBits, source->m_pBits, w->m_nX + w->m_nAreaLeft, w->m_nY + w->m_nAreaTop, w->m_nAreaW, w->m_nAreaH);
+  std::vector<Area> bare;
+  if (cell && cell->m_bLoaded) bare.push_back({w->m_nX, w->m_nY, cell->Width(), cell->Height()});
+  else if (name && name->m_pPicture) bare.push_back({w->m_nX, w->m_nY, name->Width(), name->Height()});
+  bare.push_back({w->m_nX + w->m_nAreaLeft, w->m_nY + w->m_nAreaTop, w->m_nAreaW, w->m_nAreaH});
   // Drawn from the composed layers, the target may still hold the window as it was last drawn,
   // its page of text included (a page that ends in a still scene, a load): the frame is blended at
   // its opacity, so it goes over the bare layers, under the whole window and the whole frame, never
   // over itself. (Into freshly composed layers, as wndon draws, the target holds no window.)
   if (source == g_pVs2) {
-    CopyArea(target->m_pBits, source->m_pBits, w->m_nX, w->m_nY, w->m_nW, w->m_nH);
+    bare.push_back({w->m_nX, w->m_nY, w->m_nW, w->m_nH});
     if (w->m_Frame.m_pPixels)
-      CopyArea(target->m_pBits, source->m_pBits, w->m_nX + w->m_Frame.m_nX, w->m_nY + w->m_Frame.m_nY,
-               w->m_Frame.m_nWidth, w->m_Frame.m_nHeight);
+      bare.push_back({w->m_nX + w->m_Frame.m_nX, w->m_nY + w->m_Frame.m_nY, w->m_Frame.m_nWidth, w->m_Frame.m_nHeight});
   }
+  CopyAreas(target->m_pBits, source->m_pBits, bare);
   if (w->m_Frame.m_pPixels)
     DrawSprite(&w->m_Frame, w->m_nX + w->m_Frame.m_nX, w->m_nY + w->m_Frame.m_nY, target, 0, w->m_Frame.m_nCellsM1,
                g_nWindowOpacity * 255 / 100, 0, 1);
