@@ -22,7 +22,10 @@ Presenter* g_last = nullptr;  // main thread
 
 SDL_Texture* MakeTexture(SDL_Renderer* r, int access, int w, int h, const char* scaleQuality) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scaleQuality);
-  SDL_Texture* t = w > 0 && h > 0 ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, access, w, h) : nullptr;
+  // Every texture is drawn without blending, so the pixels' fourth byte is never shown: as XRGB,
+  // the format of an X window's surface, the software renderer copies a texture onto the window
+  // row by row instead of converting it pixel by pixel.
+  SDL_Texture* t = w > 0 && h > 0 ? SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, access, w, h) : nullptr;
   if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   return t;
 }

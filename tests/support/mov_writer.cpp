@@ -19,7 +19,13 @@ void PutTag(std::vector<uint8_t>* o, const char* tag) {
   for (int i = 0; i < 4; ++i) o->push_back(static_cast<uint8_t>(tag[i]));
 }
 void PutZeros(std::vector<uint8_t>* o, size_t n) { o->insert(o->end(), n, 0); }
-void Append(std::vector<uint8_t>* o, const std::vector<uint8_t>& b) { o->insert(o->end(), b.begin(), b.end()); }
+// Grown and copied into, for the same reason.
+void Append(std::vector<uint8_t>* o, const std::vector<uint8_t>& b) {
+  if (b.empty()) return;
+  const size_t at = o->size();
+  o->resize(at + b.size());
+  std::memcpy(o->data() + at, b.data(), b.size());
+}
 uint32_t Get32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
