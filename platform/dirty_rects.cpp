@@ -57,10 +57,16 @@ void CopyChanged(uint32_t* dst, int dstPitch, const uint8_t* src, int64_t srcPit
     uint32_t* d = dst + static_cast<int64_t>(j) * dstPitch;
     const uint8_t* s = src + j * srcPitch;
     if (std::memcmp(d, s, bytes) == 0) continue;
-    // The row's changed span, read through memcpy: the source rows need not be aligned.
+    // The row's changed span, read through memcpy: the source rows need not be aligned. Whole
+    // blocks are compared first, from either end, and only the block where the change starts or
+    // ends pixel by pixel.
+    constexpr int kBlock = 16;
     int first = 0, last = w - 1;
+    while (first + kBlock <= w && std::memcmp(d + first, s + first * 4, kBlock * 4) == 0) first += kBlock;
     uint32_t px;
     while (std::memcpy(&px, s + first * 4, 4), px == d[first]) ++first;
+    while (last - kBlock + 1 > first && std::memcmp(d + last - kBlock + 1, s + (last - kBlock + 1) * 4, kBlock * 4) == 0)
+      last -= kBlock;
     while (std::memcpy(&px, s + last * 4, 4), px == d[last]) --last;
     std::memcpy(d + first, s + first * 4, static_cast<size_t>(last - first + 1) * 4);
     runs.Row(j, first, last);

@@ -28,7 +28,8 @@ void ExpectRects(const std::vector<RECT>& got, const std::vector<RECT>& want) {
 }
 
 TEST(DirtyRects, ACopyReportsTheRunsOfRowsItChangedAndWritesEveryPixel) {
-  constexpr int W = 64, H = 48;
+  // A width that is no multiple of the copy's 16-pixel steps.
+  constexpr int W = 61, H = 48;
   struct Case {
     const char* what;
     std::vector<RECT> changes;  // in the copied picture
@@ -37,6 +38,9 @@ TEST(DirtyRects, ACopyReportsTheRunsOfRowsItChangedAndWritesEveryPixel) {
       {"nothing", {}, {}},
       {"one pixel", {{3, 4, 4, 5}}, {{8, 11, 9, 12}}},
       {"first and last pixel of a row", {{0, 2, 1, 3}, {W - 1, 2, W, 3}}, {{5, 9, 5 + W, 10}}},
+      {"one pixel each side of a 16-pixel step", {{15, 1, 16, 2}, {48, 1, 49, 2}}, {{20, 8, 54, 9}}},
+      {"the pixels at a 16-pixel step", {{16, 3, 17, 4}, {47, 3, 48, 4}}, {{21, 10, 53, 11}}},
+      {"one pixel in the last step's remainder", {{W - 2, 4, W - 1, 5}}, {{5 + W - 2, 11, 5 + W - 1, 12}}},
       {"two bands of rows", {{10, 0, 20, 3}, {30, 40, 31, 48}}, {{15, 7, 25, 10}, {35, 47, 36, 55}}},
       {"touching rows, one run", {{10, 5, 12, 6}, {2, 6, 4, 7}}, {{7, 12, 17, 14}}},
   };
