@@ -152,8 +152,17 @@ class Sdl : public WindowBackend {
   void Pump() override {
     SDL_Event e;
     bool closeSeen = false;
-    TrackCursorOutside();
-    while (SDL_PollEvent(&e)) {
+    // The display is asked for its events at most every kPumpPeriodMs: the main loop peeks about
+    // a thousand times a second and each ask is a round of system calls, while a click or a key
+    // waits at most that long, well within a frame. Events already queued are taken at every peek.
+    const Uint32 now = SDL_GetTicks();
+    if (!pumped_ || now - lastPump_ >= kPumpPeriodMs) {
+      pumped_ = true;
+      lastPump_ = now;
+      TrackCursorOutside();
+      SDL_PumpEvents();
+    }
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       switch (e.type) {
         case SDL_QUIT:
           if (!closeSeen)
@@ -233,6 +242,10 @@ class Sdl : public WindowBackend {
  private:
   // Outside the window no motion arrives: read the desktop's cursor and place it relative to the
   // window, so that client coordinates go out of range as they do on the desktop.
+  static constexpr Uint32 kPumpPeriodMs = 4;
+  bool pumped_ = false;
+  Uint32 lastPump_ = 0;
+
   static void TrackCursorOutside() {
     Window* w = MainWindow();
     if (!w || !N(w) || SDL_GetMouseFocus() == N(w)->window) return;
