@@ -42,13 +42,13 @@ void PutMatrix(std::vector<uint8_t>* o) {
   for (uint32_t v : {0x10000u, 0u, 0u, 0u, 0x10000u, 0u, 0u, 0u, 0x40000000u}) Put32(o, v);
 }
 
-std::vector<uint8_t> VideoSampleEntry(const RawMovSpec& spec) {
+std::vector<uint8_t> VideoSampleEntry(const RawMovShape& shape) {
   std::vector<uint8_t> e;
   PutZeros(&e, 6);
   Put16(&e, 1);  // data reference 1
   PutZeros(&e, 16);  // version, revision, vendor, temporal and spatial quality
-  Put16(&e, static_cast<uint16_t>(spec.width));
-  Put16(&e, static_cast<uint16_t>(spec.height));
+  Put16(&e, static_cast<uint16_t>(shape.width));
+  Put16(&e, static_cast<uint16_t>(shape.height));
   Put32(&e, 0x480000);  // 72 dpi
   Put32(&e, 0x480000);
   Put32(&e, 0);
@@ -125,8 +125,8 @@ std::vector<uint8_t> MovBox(const char* type, const std::vector<uint8_t>& body) 
   return o;
 }
 
-std::vector<uint8_t> WriteRawMov(const RawMovSpec& spec) {
-  const uint32_t frameBytes = static_cast<uint32_t>(spec.width * spec.height * 3);
+std::vector<uint8_t> WriteRawMov(const RawMovShape& shape) {
+  const uint32_t frameBytes = static_cast<uint32_t>(shape.width * shape.height * 3);
   std::vector<uint8_t> out;
   std::vector<uint8_t> ftyp;
   PutTag(&ftyp, "qt  ");
@@ -134,11 +134,11 @@ std::vector<uint8_t> WriteRawMov(const RawMovSpec& spec) {
   PutTag(&ftyp, "qt  ");
   Append(&out, MovBox("ftyp", ftyp));
   std::vector<uint8_t> samples;
-  for (int k = 0; k < spec.frames; ++k) samples.insert(samples.end(), frameBytes, static_cast<uint8_t>(40 + 20 * k));
+  for (int k = 0; k < shape.frames; ++k) samples.insert(samples.end(), frameBytes, static_cast<uint8_t>(40 + 20 * k));
   const uint32_t first = static_cast<uint32_t>(out.size() + 8);
   Append(&out, MovBox("mdat", samples));
 
-  const uint32_t frames = static_cast<uint32_t>(spec.frames), fps = static_cast<uint32_t>(spec.fps);
+  const uint32_t frames = static_cast<uint32_t>(shape.frames), fps = static_cast<uint32_t>(shape.fps);
   std::vector<uint8_t> mvhd;
   PutZeros(&mvhd, 8);
   Put32(&mvhd, fps);
@@ -156,8 +156,8 @@ std::vector<uint8_t> WriteRawMov(const RawMovSpec& spec) {
   Put32(&tkhd, frames);
   PutZeros(&tkhd, 16);  // reserved, layer, group, volume, reserved
   PutMatrix(&tkhd);
-  Put32(&tkhd, static_cast<uint32_t>(spec.width) << 16);
-  Put32(&tkhd, static_cast<uint32_t>(spec.height) << 16);
+  Put32(&tkhd, static_cast<uint32_t>(shape.width) << 16);
+  Put32(&tkhd, static_cast<uint32_t>(shape.height) << 16);
   std::vector<uint8_t> mdhd;
   PutZeros(&mdhd, 8);
   Put32(&mdhd, fps);
@@ -174,7 +174,7 @@ std::vector<uint8_t> WriteRawMov(const RawMovSpec& spec) {
   Append(&dref, FullBox("url ", 1, {}));
   std::vector<uint8_t> stsd, stts, stsc, stsz, stco;
   Put32(&stsd, 1);
-  Append(&stsd, VideoSampleEntry(spec));
+  Append(&stsd, VideoSampleEntry(shape));
   for (uint32_t v : {1u, frames, 1u}) Put32(&stts, v);
   for (uint32_t v : {1u, 1u, 1u, 1u}) Put32(&stsc, v);
   for (uint32_t v : {frameBytes, frames}) Put32(&stsz, v);

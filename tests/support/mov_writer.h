@@ -11,14 +11,14 @@ namespace zor_test {
 // A box: its 32-bit size, its type, its bytes.
 std::vector<uint8_t> MovBox(const char* type, const std::vector<uint8_t>& body);
 
-struct RawMovSpec {
+struct RawMovShape {
   int width = 16, height = 8;
   int frames = 3;
   int fps = 10;
 };
 // One video track of uncompressed 24-bit frames ("raw "), frame k one grey of level 40 + 20 * k;
 // the movie box after the samples, its data reference the file itself.
-std::vector<uint8_t> WriteRawMov(const RawMovSpec& spec);
+std::vector<uint8_t> WriteRawMov(const RawMovShape& shape);
 
 enum class DataRefKind {
   kUrl,    // a URL entry without the self-contained flag, naming the file

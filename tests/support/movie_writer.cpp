@@ -29,7 +29,7 @@ std::vector<std::string> VideoQuality(const std::string& codec) {
 
 }  // namespace
 
-MovieSpec MovieOfKind(const std::string& extension, MovieSpec spec) {
+MovieSpec MovieOfKind(const std::string& extension, MovieSpec movie) {
   struct Kind {
     const char* extension;
     std::string video, audio;
@@ -43,11 +43,11 @@ MovieSpec MovieOfKind(const std::string& extension, MovieSpec spec) {
   };
   for (const Kind& k : kinds) {
     if (extension != k.extension) continue;
-    spec.videoCodec = k.video;
-    spec.audioCodec = k.audio;
-    spec.format = k.format;
+    movie.videoCodec = k.video;
+    movie.audioCodec = k.audio;
+    movie.format = k.format;
   }
-  return spec;
+  return movie;
 }
 
 bool WriteTestMovie(const std::string& path, const MovieSpec& spec) {

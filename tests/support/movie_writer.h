@@ -18,12 +18,12 @@ struct MovieSpec {
   int firstIndex = 0;               // the index the first frame codes (above 0: not black)
 };
 
-// `spec` with the codecs and the container of a kind of file games ship, named by its extension:
+// `movie` with the codecs and the container of a kind of file games ship, named by its extension:
 // "wmv" (WMV 8 and WMA 2 in ASF), "avi" (Motion JPEG and PCM), "mpg" (an MPEG-1 program stream:
 // MPEG-1 video, MP2 sound), "ts" (a transport stream: MPEG-2 video, MP2), "mp4" (H.264 and AAC;
 // MPEG-4 part 2 where ffmpeg has no H.264 encoder), "mkv" (the same video, Vorbis), "webm" (VP9
-// and Opus), "ogv" (Theora and Vorbis). Any other name leaves the spec as it is.
-MovieSpec MovieOfKind(const std::string& extension, MovieSpec spec = {});
+// and Opus), "ogv" (Theora and Vorbis). Any other name leaves the movie as it is.
+MovieSpec MovieOfKind(const std::string& extension, MovieSpec movie = {});
 
 // True when the file was written; false when ffmpeg is missing or failed.
 bool WriteTestMovie(const std::string& path, const MovieSpec& spec);
