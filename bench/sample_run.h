@@ -1,7 +1,7 @@
 #pragma once
 // One run of the sample game the build writes, with the real binary on the headless back end: its
 // own START script, a timeline and a time limit in; the process's CPU time and memory high-water
-// mark (from wait4), its stats file (ZOR_STATS) and its transcript out.
+// mark (with the children it waited for), its stats file (ZOR_STATS) and its transcript out.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -6,6 +6,7 @@
 // and the final screen still holds what the last pass put there, drawing again would give the
 // same pixels, so the pass is left out.
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "gfx/VirtualScreen.h"
@@ -14,7 +15,7 @@ class HoverRecord {
  public:
   // The description of a pass: every value that decides its pixels, in drawing order.
   void Begin() { next_.clear(), rects_.clear(); }
-  void Add(int64_t value) { next_.push_back(value); }
+  void Add(std::initializer_list<int64_t> values) { next_.insert(next_.end(), values); }
   // A rectangle the pass draws (x, y, w, h on the screen; cut to it here).
   void AddRect(int x, int y, int w, int h);
 

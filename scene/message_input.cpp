@@ -390,6 +390,32 @@ bool Animated(const GrpImage& im) { return im.m_nKind == 1 || im.m_nKind == 2 ||
 
 HoverRecord g_HoverRecord;
 
+int64_t Ptr(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
+
+// Everything the hover pass draws from, in drawing order, with the rectangles it draws; false
+// when it draws an animated kind (then it is never left out).
+template <class CellOf>
+bool DescribePass(HoverRecord* record, const MessageWindow* w, const std::vector<ButtonSlot*>& order,
+                  const ButtonSlot* under, const CellOf& cellOf) {
+  record->Begin();
+  bool still = !Animated(w->m_Frame);
+  record->Add({Ptr(w), Ptr(w->m_Frame.m_pPixels), Ptr(w->m_Frame.m_pAlpha), w->m_nX, w->m_nY, w->m_Frame.m_nX,
+               w->m_Frame.m_nY, w->m_Frame.m_nKind, g_nWindowOpacity});
+  for (const ButtonSlot* b : order) {
+    const GrpImage& im = b->m_Image;
+    still = still && !Animated(im);
+    record->Add({Ptr(im.m_pPixels), cellOf(b), im.m_nCellsM1, im.m_nKind, im.m_nBlend, im.m_nClass});
+    record->AddRect(w->m_nX + im.m_nX, w->m_nY + im.m_nY, im.m_nWidth, CellHeight(im));
+    if (const GrpImage* second = b->m_pImage2) {
+      still = still && !Animated(*second);
+      record->Add({Ptr(second->m_pPixels), b == under ? 1 : 0, second->m_nCellsM1, second->m_nKind, second->m_nBlend,
+                   second->m_nClass});
+      record->AddRect(w->m_nX + second->m_nX, w->m_nY + second->m_nY, second->m_nWidth, second->m_nHeight);
+    }
+  }
+  return still;
+}
+
 void HoverWindowButtons(MessageWindow* w, int cx, int cy) {
   ButtonSlot* under = nullptr;
   for (ButtonSlot* b = w->m_pButtons; b; b = b->m_pNext) {
@@ -411,28 +437,7 @@ void HoverWindowButtons(MessageWindow* w, int cx, int cy) {
   if (under) order.push_back(under);
 
   HoverRecord& record = g_HoverRecord;
-  record.Begin();
-  bool still = !Animated(w->m_Frame);
-  for (intptr_t v : {reinterpret_cast<intptr_t>(w), reinterpret_cast<intptr_t>(w->m_Frame.m_pPixels),
-                     reinterpret_cast<intptr_t>(w->m_Frame.m_pAlpha)})
-    record.Add(v);
-  for (int64_t v : std::initializer_list<int64_t>{static_cast<int>(w->m_nX), static_cast<int>(w->m_nY), static_cast<int>(w->m_Frame.m_nX),
-                static_cast<int>(w->m_Frame.m_nY), w->m_Frame.m_nKind, g_nWindowOpacity})
-    record.Add(v);
-  for (ButtonSlot* b : order) {
-    const GrpImage& im = b->m_Image;
-    still = still && !Animated(im);
-    record.Add(reinterpret_cast<intptr_t>(im.m_pPixels));
-    for (int64_t v : std::initializer_list<int64_t>{cellOf(b), im.m_nCellsM1, im.m_nKind, im.m_nBlend, im.m_nClass}) record.Add(v);
-    record.AddRect(w->m_nX + im.m_nX, w->m_nY + im.m_nY, im.m_nWidth, CellHeight(im));
-    if (const GrpImage* second = b->m_pImage2) {
-      still = still && !Animated(*second);
-      record.Add(reinterpret_cast<intptr_t>(second->m_pPixels));
-      for (int64_t v : std::initializer_list<int64_t>{b == under ? 1 : 0, second->m_nCellsM1, second->m_nKind, second->m_nBlend, second->m_nClass})
-        record.Add(v);
-      record.AddRect(w->m_nX + second->m_nX, w->m_nY + second->m_nY, second->m_nWidth, second->m_nHeight);
-    }
-  }
+  const bool still = DescribePass(&record, w, order, under, cellOf);
   if (still && record.Unchanged(g_pVs2, g_pVs4)) return;
 
   CUBitBlt collector;

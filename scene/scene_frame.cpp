@@ -7,7 +7,6 @@
 #include "app/CZorBase.h"
 #include "app/app_base.h"
 #include "app/system_init.h"
-#include "base/mmx_switch.h"
 #include "gfx/VirtualScreen.h"
 #include "gfx/present_hooks.h"
 #include "scene/effect_queue.h"
@@ -17,6 +16,7 @@
 #include "scene/scene_sound.h"
 #include "scene/scene_state.h"
 #include "scene/scene_tables.h"
+#include "scene/sprite_draw_internal.h"
 #include "script/command_table.h"
 #include "script/scr_exec.h"
 #include "script/script_context.h"
@@ -274,10 +274,9 @@ void RestoreWindowRect(int x1, int y1, int x2, int y2, uint8_t* target, int dstX
   if (x2 > frame.m_nWidth - 1) x2 = frame.m_nWidth - 1;
   if (y2 > frame.m_nHeight - 1) y2 = frame.m_nHeight - 1;
   if (x2 < x1 || y2 < y1) return;
-  CBuffer view;
-  view.AttachBits(32, 1280, 720, target);
-  // The screens' own views take the MMX paths; so does this one, as the frame's first draw did.
-  view.m_pMMXFlag = g_pUseMMX;
+  // A view with the MMX switch, as the screens' own: the rectangle takes the path the frame's
+  // first draw took.
+  CBuffer view = scene_draw::PictureView(target, kVsWidth, kVsHeight);
   // Both kinds of frame picture: paletted with an alpha plane, or 32-bit with its own alpha.
   DrawSpriteRect(&frame, x1, y1, x2 - x1 + 1, y2 - y1 + 1, &view, dstX, dstY, g_nWindowOpacity * 255 / 100);
 }

@@ -13,26 +13,16 @@
 #include "scene/scene_frame.h"
 #include "scene/scene_links.h"
 #include "tests/app/input_fixture.h"
-#include "tests/scene/message_fixture.h"
+#include "tests/scene/frame_over_layers_fixture.h"
 
 namespace {
 
-class WindowButtonHover : public zor_test::MessageScene, public ::testing::WithParamInterface<int> {
+class WindowButtonHover : public zor_test::FrameOverLayers {
  protected:
   void SetUp() override {
-    MessageScene::SetUp();
-    savedMmx_ = g_cApp.m_bUseMMX;
-    g_cApp.m_bUseMMX = GetParam();
-    savedRestore_ = g_SceneLinks.RestoreWindowRect;
-    g_SceneLinks.RestoreWindowRect = RestoreWindowRect;  // as the game links it
+    FrameOverLayers::SetUp();
     window_ = zor_test::MakeInputWindow();
-    g_nWindowOpacity = 70;
     g_bAutoMode = 0;
-    for (int y = 0; y < kVsHeight; ++y)
-      for (int x = 0; x < kVsWidth; ++x) {
-        uint8_t* p = g_pVs2->m_pBits + (static_cast<size_t>(y) * kVsWidth + x) * 4;
-        p[0] = static_cast<uint8_t>(x * 5), p[1] = static_cast<uint8_t>(y * 3), p[2] = static_cast<uint8_t>(x ^ y), p[3] = 0;
-      }
     // A frame of 800 x 250 at 200/255 but its opaque top rows, as the sample's is a 32-bit picture.
     frame_.assign(800 * 250 * 4, 0);
     for (int i = 0; i < 800 * 250; ++i)
@@ -69,11 +59,9 @@ class WindowButtonHover : public zor_test::MessageScene, public ::testing::WithP
     f.m_pPixels = nullptr;
     f.m_szName[0] = '\0';
     for (ButtonSlot* b = w_->m_pButtons; b; b = b->m_pNext) b->m_Image.m_pPixels = nullptr, b->m_pImage2 = nullptr;
-    g_SceneLinks.RestoreWindowRect = savedRestore_;
-    g_cApp.m_bUseMMX = savedMmx_;
     g_bAutoMode = 0;
     plat::DestroyWindow(window_);
-    MessageScene::TearDown();
+    FrameOverLayers::TearDown();
   }
 
   GrpImage Picture(std::vector<uint8_t>& px, int w, int h, int cellsM1) {
@@ -125,8 +113,6 @@ class WindowButtonHover : public zor_test::MessageScene, public ::testing::WithP
   std::vector<uint8_t> frame_, button_, tip_;
   GrpImage tipImage_{};
   ButtonSlot *first_ = nullptr, *second_ = nullptr;
-  int savedMmx_ = 0;
-  decltype(g_SceneLinks.RestoreWindowRect) savedRestore_ = nullptr;
 };
 
 // The cursor on a button lights it and shows its tip; off it, the tip's rectangle shows the window
@@ -193,7 +179,6 @@ TEST_P(WindowButtonHover, APassWithNothingNewDrawsNothing) {
   EXPECT_EQ(Screen(), DrawnAfresh());
 }
 
-INSTANTIATE_TEST_SUITE_P(KernelPaths, WindowButtonHover, ::testing::Values(0, 1),
-                         [](const auto& info) { return info.param ? "Lanes" : "Plain"; });
+INSTANTIATE_TEST_SUITE_P(KernelPaths, WindowButtonHover, ::testing::Values(0, 1), zor_test::KernelPathName);
 
 }  // namespace

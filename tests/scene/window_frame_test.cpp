@@ -13,31 +13,18 @@
 #include "scene/message_window.h"
 #include "scene/scene_frame.h"
 #include "scene/scene_links.h"
-#include "tests/scene/message_fixture.h"
+#include "tests/scene/frame_over_layers_fixture.h"
 
 namespace {
 
 constexpr int kFrameW = 800, kFrameH = 250;
 
-class WindowFrame : public zor_test::MessageScene, public ::testing::WithParamInterface<int> {
+class WindowFrame : public zor_test::FrameOverLayers {
  protected:
   void SetUp() override {
-    MessageScene::SetUp();
-    savedMmx_ = g_cApp.m_bUseMMX;
-    g_cApp.m_bUseMMX = GetParam();
+    FrameOverLayers::SetUp();
     ownsAlpha_ = g_ppAlphaTable == nullptr;
     if (ownsAlpha_) MakeAlphaTable();
-    savedOpacity_ = g_nWindowOpacity;
-    savedRestore_ = g_SceneLinks.RestoreWindowRect;
-    g_SceneLinks.RestoreWindowRect = RestoreWindowRect;  // as the game links it
-    g_nWindowOpacity = 70;
-    // The layers: a pattern no blend can leave unchanged.
-    for (int y = 0; y < kVsHeight; ++y)
-      for (int x = 0; x < kVsWidth; ++x) {
-        uint8_t* p = g_pVs2->m_pBits + (static_cast<size_t>(y) * kVsWidth + x) * 4;
-        p[0] = static_cast<uint8_t>(x * 7), p[1] = static_cast<uint8_t>(y * 3), p[2] = static_cast<uint8_t>(x + y), p[3] = 0;
-      }
-    std::memcpy(g_pVs4->m_pBits, g_pVs2->m_pBits, kVsPitch * kVsHeight);
   }
   void TearDown() override {
     GrpImage& f = w_->m_Frame;
@@ -46,12 +33,9 @@ class WindowFrame : public zor_test::MessageScene, public ::testing::WithParamIn
     GrpImage& icon = w_->m_LinePrompt.m_Image;
     icon.m_pPixels = nullptr;
     icon.m_szName[0] = '\0';
-    g_nWindowOpacity = savedOpacity_;
-    g_SceneLinks.RestoreWindowRect = savedRestore_;
     if (ownsAlpha_) FreeAlphaTable();
-    g_cApp.m_bUseMMX = savedMmx_;
     ScrGetRecorder().outlineColor = 0;
-    MessageScene::TearDown();
+    FrameOverLayers::TearDown();
   }
 
   // A frame of half-transparent colour with an opaque top line and a fully transparent square,
@@ -118,9 +102,6 @@ class WindowFrame : public zor_test::MessageScene, public ::testing::WithParamIn
 
   std::vector<uint8_t> pixels_, alpha_, palette_;
   bool ownsAlpha_ = false;
-  int savedMmx_ = 0;
-  int32_t savedOpacity_ = 70;
-  decltype(g_SceneLinks.RestoreWindowRect) savedRestore_ = nullptr;
 };
 
 // A page that ends in a still scene, or a load, draws the window over the window it left: the
@@ -208,7 +189,6 @@ TEST_P(WindowFrame, TheLinePromptLeavesNoStripOfBareLayers) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(KernelPaths, WindowFrame, ::testing::Values(0, 1),
-                         [](const auto& info) { return info.param ? "Lanes" : "Plain"; });
+INSTANTIATE_TEST_SUITE_P(KernelPaths, WindowFrame, ::testing::Values(0, 1), zor_test::KernelPathName);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a program with extra environment variables and collects its exit status and output, for
 // end-to-end tests of the real binary.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,8 @@ namespace zor_test {
 struct ProcessResult {
   int status = -1;      // exit status, or 128 + signal
   std::string output;   // stdout and stderr together
+  double cpuSeconds = 0;   // user + system, of the process and the children it waited for
+  int64_t maxRssKiB = 0;   // the memory high-water mark among them
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv,
