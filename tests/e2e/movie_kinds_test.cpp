@@ -10,21 +10,15 @@
 #include <vector>
 
 #include "platform/png_writer.h"
-#include "tests/support/mov_writer.h"
+#include "tests/support/hostile_movies.h"
 #include "tests/support/movie_writer.h"
 #include "tests/support/open_watch.h"
-#include "tests/support/png_file.h"
 #include "tests/support/run_process.h"
 #include "tests/support/script_writer.h"
 #include "tests/support/sound_writer.h"
 #include "tests/support/text.h"
 
 namespace {
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  const std::string text = zor_test::ReadTextFile(path);
-  return std::vector<uint8_t>(text.begin(), text.end());
-}
 
 // The grey level at a point of a capture (the movie's frames are grey, coding their index).
 int LevelAt(const plat::Picture& pic, int x, int y) {
@@ -98,43 +92,15 @@ TEST_F(MovieKinds, AnMpegAnMp4AndAWebmPlayFromTheirFirstPictureToTheirEnd) {
 }
 
 TEST_F(MovieKinds, AMovieFileThatNamesOtherFilesGetsTheErrorBoxAndOpensNothingElse) {
-  ASSERT_TRUE(zor_test::WriteTestMovie(dir_ + "/SECRET.ts", zor_test::MovieOfKind("ts")));
-  ASSERT_TRUE(zor_test::WriteTestMovie(dir_ + "/SECRET.mp4", zor_test::MovieOfKind("mp4")));
-  const std::vector<uint8_t> ts = ReadBytes(dir_ + "/SECRET.ts"), mp4 = ReadBytes(dir_ + "/SECRET.mp4");
-  std::vector<uint8_t> png;
-  {
-    const std::vector<uint8_t> grey(16 * 8 * 4, 0x80);
-    ASSERT_TRUE(zor_test::WritePng(dir_ + "/grey.png", grey.data(), 16, 8, 16 * 4));
-    png = ReadBytes(dir_ + "/grey.png");
-  }
-  auto text = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
-  auto referring = [&](zor_test::DataRefKind kind) {
-    std::vector<uint8_t> movie = mp4;
-    if (!zor_test::ReferTracksTo(&movie, kind, "SECRET.mp4")) movie.clear();
-    return movie;
-  };
-  struct Case {
-    const char* what;
-    std::string name;
-    std::vector<uint8_t> bytes;
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> beside;
-  } cases[] = {
-      {"a list of parts", "list.mpg", text("ffconcat version 1.0\nfile 'SECRET.ts'\n"), {{"SECRET.ts", ts}}},
-      {"a playlist", "play.m3u8", text("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nSECRET.ts\n#EXT-X-ENDLIST\n"),
-       {{"SECRET.ts", ts}}},
-      {"an image sequence's pattern", "img%03d.png", png, {{"img000.png", png}, {"img001.png", png}}},
-      {"an MP4 referring by URL", "ref.mp4", referring(zor_test::DataRefKind::kUrl), {{"SECRET.mp4", mp4}}},
-      {"an MP4 referring by an alias", "alias.mp4", referring(zor_test::DataRefKind::kAlias), {{"SECRET.mp4", mp4}}},
-  };
+  const std::vector<zor_test::HostileMovie> cases = zor_test::HostileMovies(dir_);
+  ASSERT_FALSE(cases.empty());
   const std::string error = zor_test::Utf8(u8"box ZOR | ムービーの読み込みエラーです。\\n");
-  for (const Case& c : cases) {
+  for (const zor_test::HostileMovie& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_FALSE(c.bytes.empty());
     std::error_code ec;
     std::filesystem::remove_all(dir_ + "/movie", ec);
     std::filesystem::create_directories(dir_ + "/movie");
-    ASSERT_TRUE(zor_test::WriteHostFile(dir_ + "/movie/" + c.name, c.bytes));
-    for (const auto& [name, bytes] : c.beside) ASSERT_TRUE(zor_test::WriteHostFile(dir_ + "/movie/" + name, bytes));
+    ASSERT_TRUE(zor_test::WriteHostileMovie(c, dir_ + "/movie"));
     zor_test::OpenWatch watch(dir_ + "/movie");
     ASSERT_TRUE(watch.Ready());
     const std::string transcript = Run(c.name + "\",0,0", "");

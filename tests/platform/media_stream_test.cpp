@@ -12,10 +12,10 @@
 #include "platform/file.h"
 #include "platform/media_stream.h"
 #include "tests/support/avi_writer.h"
+#include "tests/support/hostile_movies.h"
 #include "tests/support/mov_writer.h"
 #include "tests/support/movie_writer.h"
 #include "tests/support/open_watch.h"
-#include "tests/support/png_file.h"
 #include "tests/support/run_process.h"
 #include "tests/support/sound_writer.h"
 #include "tests/support/temp_dir.h"
@@ -213,62 +213,14 @@ TEST_F(MediaStreamTest, AHeaderCannotMakeTheStreamOpenOtherFilesOrBuildAHugeResa
 // movie it names.
 TEST_F(MediaStreamTest, FilesThatNameOtherFilesFailAndOpenNothingElse) {
   if (!zor_test::ProgramOnPath("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
-  const std::string secretTs = Movie(zor_test::MovieOfKind("ts"), "secret.ts");
-  const std::string mp4 = Movie(zor_test::MovieOfKind("mp4"), "source.mp4");
-  ASSERT_FALSE(secretTs.empty());
-  ASSERT_FALSE(mp4.empty());
-  std::vector<uint8_t> ts, made;
-  ASSERT_TRUE(plat::ReadWholeFile(secretTs.c_str(), &ts, 1 << 24));
-  ASSERT_TRUE(plat::ReadWholeFile(mp4.c_str(), &made, 1 << 24));
-  auto text = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
-  auto referring = [](std::vector<uint8_t> movie, zor_test::DataRefKind kind, const std::string& name) {
-    if (!zor_test::ReferTracksTo(&movie, kind, name)) movie.clear();
-    return movie;
-  };
-  const std::vector<uint8_t> rawMov = zor_test::WriteRawMov({});
-  std::vector<uint8_t> png;
-  {
-    const std::string at = dir_ / "grey.png";
-    const std::vector<uint8_t> grey(16 * 8 * 4, 0x80);
-    ASSERT_TRUE(zor_test::WritePng(at, grey.data(), 16, 8, 16 * 4));
-    ASSERT_TRUE(plat::ReadWholeFile(at.c_str(), &png, 1 << 20));
-  }
-  using zor_test::DataRefKind;
-  struct Case {
-    const char* what;
-    std::string name;  // the file opened
-    std::vector<uint8_t> bytes;
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> beside;
-  } cases[] = {
-      {"a list of parts", "list.mpg", text("ffconcat version 1.0\nfile 'SECRET.ts'\n"), {{"SECRET.ts", ts}}},
-      {"a list of parts named as one", "parts.ffconcat", text("ffconcat version 1.0\nfile 'SECRET.ts'\n"), {{"SECRET.ts", ts}}},
-      {"a playlist",
-       "play.m3u8",
-       text("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nSECRET.ts\n#EXT-X-ENDLIST\n"),
-       {{"SECRET.ts", ts}}},
-      {"a playlist named as a movie",
-       "play.mpg",
-       text("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nSECRET.ts\n#EXT-X-ENDLIST\n"),
-       {{"SECRET.ts", ts}}},
-      {"an image sequence's pattern", "img%03d.png", png, {{"img000.png", png}, {"img001.png", png}, {"img002.png", png}}},
-      {"a picture named as a movie", "still.mpg", png, {}},
-      {"an MP4 whose tracks refer to a file by URL", "ref.mp4", referring(made, DataRefKind::kUrl, "SECRET.mp4"),
-       {{"SECRET.mp4", made}}},
-      {"an MP4 whose tracks refer to a file by an alias", "alias.mp4", referring(made, DataRefKind::kAlias, "SECRET.mp4"),
-       {{"SECRET.mp4", made}}},
-      {"a QuickTime movie referring by URL", "ref.mov", referring(rawMov, DataRefKind::kUrl, "SECRET.mov"),
-       {{"SECRET.mov", rawMov}}},
-      {"a QuickTime movie referring by an alias", "alias.mov", referring(rawMov, DataRefKind::kAlias, "SECRET.mov"),
-       {{"SECRET.mov", rawMov}}},
-  };
+  const std::vector<zor_test::HostileMovie> cases = zor_test::HostileMovies(dir_.path());
+  ASSERT_FALSE(cases.empty());
   int n = 0;
-  for (const Case& c : cases) {
+  for (const zor_test::HostileMovie& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_FALSE(c.bytes.empty());
     const std::string folder = dir_ / ("case" + std::to_string(n++));
     std::filesystem::create_directories(folder);
-    ASSERT_TRUE(zor_test::WriteHostFile(folder + "/" + c.name, c.bytes));
-    for (const auto& [name, bytes] : c.beside) ASSERT_TRUE(zor_test::WriteHostFile(folder + "/" + name, bytes));
+    ASSERT_TRUE(zor_test::WriteHostileMovie(c, folder));
     zor_test::OpenWatch watch(folder);
     ASSERT_TRUE(watch.Ready());
     plat::MediaStream s;
@@ -279,10 +231,9 @@ TEST_F(MediaStreamTest, FilesThatNameOtherFilesFailAndOpenNothingElse) {
     EXPECT_EQ(opened, std::set<std::string>{});
   }
   // The movies they were made from play: what is refused is the reference.
-  for (const std::string& whole : {mp4, [&] {
-         const std::string at = dir_ / "raw.mov";
-         return zor_test::WriteHostFile(at, rawMov) ? at : std::string();
-       }()}) {
+  const std::string mp4 = dir_ / "source.mp4", mov = dir_ / "raw.mov";
+  ASSERT_TRUE(zor_test::WriteHostFile(mov, zor_test::WriteRawMov({})));
+  for (const std::string& whole : {mp4, mov}) {
     SCOPED_TRACE(whole);
     plat::MediaStream s;
     EXPECT_EQ(s.Open(whole.c_str()), plat::MediaStream::kOpened);
