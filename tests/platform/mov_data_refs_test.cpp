@@ -23,12 +23,7 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
   for (const Bytes& p : parts) o.insert(o.end(), p.begin(), p.end());
   return o;
 }
-Bytes Full(const char* type, uint32_t flags, const Bytes& body) {
-  Bytes b;
-  Put32(&b, flags);
-  b.insert(b.end(), body.begin(), body.end());
-  return MovBox(type, b);
-}
+Bytes Full(const char* type, uint32_t flags, const Bytes& body) { return zor_test::MovFullBox(type, flags, body); }
 // A data reference of the given entries.
 Bytes Dref(std::initializer_list<Bytes> entries) {
   Bytes b;

@@ -30,13 +30,6 @@ uint32_t Get32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
-// A full box: version and flags before the body.
-std::vector<uint8_t> FullBox(const char* type, uint32_t flags, const std::vector<uint8_t>& body) {
-  std::vector<uint8_t> b;
-  Put32(&b, flags);
-  Append(&b, body);
-  return MovBox(type, b);
-}
 
 void PutMatrix(std::vector<uint8_t>* o) {
   for (uint32_t v : {0x10000u, 0u, 0u, 0u, 0x10000u, 0u, 0u, 0u, 0x40000000u}) Put32(o, v);
@@ -64,7 +57,7 @@ std::vector<uint8_t> DataRefEntry(DataRefKind kind, const std::string& name) {
   if (kind == DataRefKind::kUrl) {
     b.insert(b.end(), name.begin(), name.end());
     b.push_back(0);
-    return FullBox("url ", 0, b);
+    return MovFullBox("url ", 0, b);
   }
   // The record as the Mac OS alias manager wrote it; the names are Pascal strings in fixed fields.
   const std::string volume = "Movies";
@@ -87,7 +80,7 @@ std::vector<uint8_t> DataRefEntry(DataRefKind kind, const std::string& name) {
   if (path.size() & 1) b.push_back(0);
   Put16(&b, 0xFFFF);
   Put16(&b, 0);
-  return FullBox("alis", 0, b);
+  return MovFullBox("alis", 0, b);
 }
 
 // The container [at, end) of `data` with the reference under path[depth..] replaced.
@@ -123,6 +116,13 @@ std::vector<uint8_t> MovBox(const char* type, const std::vector<uint8_t>& body) 
   PutTag(&o, type);
   Append(&o, body);
   return o;
+}
+
+std::vector<uint8_t> MovFullBox(const char* type, uint32_t flags, const std::vector<uint8_t>& body) {
+  std::vector<uint8_t> b;
+  Put32(&b, flags);
+  Append(&b, body);
+  return MovBox(type, b);
 }
 
 std::vector<uint8_t> WriteRawMov(const RawMovShape& shape) {
@@ -171,7 +171,7 @@ std::vector<uint8_t> WriteRawMov(const RawMovShape& shape) {
   PutZeros(&vmhd, 8);
   std::vector<uint8_t> dref;
   Put32(&dref, 1);
-  Append(&dref, FullBox("url ", 1, {}));
+  Append(&dref, MovFullBox("url ", 1, {}));
   std::vector<uint8_t> stsd, stts, stsc, stsz, stco;
   Put32(&stsd, 1);
   Append(&stsd, VideoSampleEntry(shape));
@@ -182,18 +182,18 @@ std::vector<uint8_t> WriteRawMov(const RawMovShape& shape) {
   for (uint32_t k = 0; k < frames; ++k) Put32(&stco, first + k * frameBytes);
 
   std::vector<uint8_t> stbl;
-  for (const auto& b : {FullBox("stsd", 0, stsd), FullBox("stts", 0, stts), FullBox("stsc", 0, stsc),
-                        FullBox("stsz", 0, stsz), FullBox("stco", 0, stco)})
+  for (const auto& b : {MovFullBox("stsd", 0, stsd), MovFullBox("stts", 0, stts), MovFullBox("stsc", 0, stsc),
+                        MovFullBox("stsz", 0, stsz), MovFullBox("stco", 0, stco)})
     Append(&stbl, b);
-  std::vector<uint8_t> minf = FullBox("vmhd", 1, vmhd);
-  Append(&minf, MovBox("dinf", FullBox("dref", 0, dref)));
+  std::vector<uint8_t> minf = MovFullBox("vmhd", 1, vmhd);
+  Append(&minf, MovBox("dinf", MovFullBox("dref", 0, dref)));
   Append(&minf, MovBox("stbl", stbl));
-  std::vector<uint8_t> mdia = FullBox("mdhd", 0, mdhd);
-  Append(&mdia, FullBox("hdlr", 0, hdlr));
+  std::vector<uint8_t> mdia = MovFullBox("mdhd", 0, mdhd);
+  Append(&mdia, MovFullBox("hdlr", 0, hdlr));
   Append(&mdia, MovBox("minf", minf));
-  std::vector<uint8_t> trak = FullBox("tkhd", 3, tkhd);
+  std::vector<uint8_t> trak = MovFullBox("tkhd", 3, tkhd);
   Append(&trak, MovBox("mdia", mdia));
-  std::vector<uint8_t> moov = FullBox("mvhd", 0, mvhd);
+  std::vector<uint8_t> moov = MovFullBox("mvhd", 0, mvhd);
   Append(&moov, MovBox("trak", trak));
   Append(&out, MovBox("moov", moov));
   return out;
@@ -203,7 +203,7 @@ bool ReferTracksTo(std::vector<uint8_t>* movie, DataRefKind kind, const std::str
   std::vector<uint8_t> body;
   Put32(&body, 1);
   Append(&body, DataRefEntry(kind, name));
-  const std::vector<uint8_t> dref = FullBox("dref", 0, body);
+  const std::vector<uint8_t> dref = MovFullBox("dref", 0, body);
   bool sawData = false;
   for (size_t at = 0; movie->size() - at >= 8;) {
     const size_t size = Get32(&(*movie)[at]);

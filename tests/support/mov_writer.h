@@ -10,6 +10,8 @@ namespace zor_test {
 
 // A box: its 32-bit size, its type, its bytes.
 std::vector<uint8_t> MovBox(const char* type, const std::vector<uint8_t>& body);
+// A full box: its version and flags (one 32-bit field) before the body.
+std::vector<uint8_t> MovFullBox(const char* type, uint32_t flags, const std::vector<uint8_t>& body);
 
 struct RawMovShape {
   int width = 16, height = 8;
