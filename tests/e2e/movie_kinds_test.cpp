@@ -56,9 +56,9 @@ TEST_F(MovieKinds, AnMpegAnMp4AndAWebmPlayFromTheirFirstPictureToTheirEnd) {
   for (const char* ext : {"mpg", "mp4", "webm"}) {
     SCOPED_TRACE(ext);
     const std::string name = std::string("OPENING.") + ext;
-    zor_test::MovieSpec spec = zor_test::MovieOfKind(ext);
-    spec.firstIndex = kFirst;
-    ASSERT_TRUE(zor_test::WriteTestMovie(dir_ + "/movie/" + name, spec));
+    zor_test::MovieSpec settings = zor_test::MovieOfKind(ext);
+    settings.firstIndex = kFirst;
+    ASSERT_TRUE(zor_test::WriteTestMovie(dir_ + "/movie/" + name, settings));
     // The movie starts some 2.6 s into the run (the player's worker is started and parked first)
     // and plays two seconds: captured every 10 ms about its start, and once late in it.
     constexpr int kLate = 4200;

@@ -27,11 +27,11 @@ TEST(XvfbMovie, AMovieShownInWindowModeWithTheGamePictureAroundIt) {
     const std::string dir = zor_test::MakeTempFolder("xvfbmovie");
     const std::string shot = dir + "/shot.png";
     std::filesystem::create_directories(dir + "/movie");
-    zor_test::MovieSpec spec = zor_test::MovieOfKind(ext);
-    spec.colour = "0x2080E0";
-    spec.seconds = 40.0;  // long enough for a slow start; the test ends it
-    spec.audio = false;
-    ASSERT_TRUE(zor_test::WriteTestMovie(dir + "/movie/OPENING." + std::string(ext), spec));
+    zor_test::MovieSpec settings = zor_test::MovieOfKind(ext);
+    settings.colour = "0x2080E0";
+    settings.seconds = 40.0;  // long enough for a slow start; the test ends it
+    settings.audio = false;
+    ASSERT_TRUE(zor_test::WriteTestMovie(dir + "/movie/OPENING." + std::string(ext), settings));
     const std::string call = "movie(\"OPENING." + std::string(ext) + "\",320,180)";
     ASSERT_TRUE(zor_test::WriteScriptTxt(dir, "START",
                                          zor_test::ScriptText({u8"::START", u8"%dbg=1", std::u8string(call.begin(), call.end()),

@@ -50,7 +50,7 @@ MovieSpec MovieOfKind(const std::string& extension, MovieSpec movie) {
   return movie;
 }
 
-bool WriteTestMovie(const std::string& path, const MovieSpec& spec) {
+bool WriteTestMovie(const std::string& path, const MovieSpec& movie) {
   if (!ProgramOnPath("ffmpeg")) return false;
   // Built as strings: a long colour name or size is never cut short.
   const auto number = [](double v) {
@@ -58,24 +58,24 @@ bool WriteTestMovie(const std::string& path, const MovieSpec& spec) {
     std::snprintf(text, sizeof text, "%g", v);
     return std::string(text);
   };
-  const std::string size = std::to_string(spec.width) + "x" + std::to_string(spec.height);
-  const std::string level = "mod((N+" + std::to_string(spec.firstIndex) + ")*4,256)";
+  const std::string size = std::to_string(movie.width) + "x" + std::to_string(movie.height);
+  const std::string level = "mod((N+" + std::to_string(movie.firstIndex) + ")*4,256)";
   const std::string video =
-      spec.colour.empty()
-          ? "color=c=black:s=" + size + ":r=30:d=" + number(spec.seconds) + ",format=rgb24,geq=r='" + level +
+      movie.colour.empty()
+          ? "color=c=black:s=" + size + ":r=30:d=" + number(movie.seconds) + ",format=rgb24,geq=r='" + level +
                 "':g='" + level + "':b='" + level + "'"
-          : "color=c=" + spec.colour + ":s=" + size + ":r=30:d=" + number(spec.seconds);
-  const std::string tone = "sine=frequency=440:sample_rate=44100:duration=" + number(spec.seconds);
+          : "color=c=" + movie.colour + ":s=" + size + ":r=30:d=" + number(movie.seconds);
+  const std::string tone = "sine=frequency=440:sample_rate=44100:duration=" + number(movie.seconds);
   std::vector<std::string> argv = {"ffmpeg", "-v", "error", "-y"};
-  if (spec.video) argv.insert(argv.end(), {"-f", "lavfi", "-i", video});
-  if (spec.audio) argv.insert(argv.end(), {"-f", "lavfi", "-i", tone});
-  if (spec.video) {
-    argv.insert(argv.end(), {"-c:v", spec.videoCodec});
-    const std::vector<std::string> quality = VideoQuality(spec.videoCodec);
+  if (movie.video) argv.insert(argv.end(), {"-f", "lavfi", "-i", video});
+  if (movie.audio) argv.insert(argv.end(), {"-f", "lavfi", "-i", tone});
+  if (movie.video) {
+    argv.insert(argv.end(), {"-c:v", movie.videoCodec});
+    const std::vector<std::string> quality = VideoQuality(movie.videoCodec);
     argv.insert(argv.end(), quality.begin(), quality.end());
   }
-  if (spec.audio) argv.insert(argv.end(), {"-c:a", spec.audioCodec, "-b:a", "64k"});
-  argv.insert(argv.end(), {"-f", spec.format, path});
+  if (movie.audio) argv.insert(argv.end(), {"-c:a", movie.audioCodec, "-b:a", "64k"});
+  argv.insert(argv.end(), {"-f", movie.format, path});
   return RunProcess(argv, {}).status == 0;
 }
 

@@ -26,7 +26,7 @@ struct MovieSpec {
 MovieSpec MovieOfKind(const std::string& extension, MovieSpec movie = {});
 
 // True when the file was written; false when ffmpeg is missing or failed.
-bool WriteTestMovie(const std::string& path, const MovieSpec& spec);
+bool WriteTestMovie(const std::string& path, const MovieSpec& movie);
 // The frame index a decoded grey level stands for.
 int FrameIndexOfLevel(int level);
 
